@@ -1,0 +1,14 @@
+// brevant-find: the engine for scripts.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Runs the command line (arguments without the program name); writes the result to Out and
+// messages to Err. Returns the exit code: 0 found, 1 not found, 2 usage error or bad input.
+int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+
+} // namespace cli

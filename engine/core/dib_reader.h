@@ -1,0 +1,22 @@
+// One parser for every bitmap that comes from outside: .bmp files and clipboard DIBs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "fastdib.h"
+
+namespace funcs {
+
+// A whole .bmp file: 14-byte file header, information header, colour table or masks, pixels.
+// Throws EBitmapError. Never reads outside Bytes.
+void ReadBmpBytes(std::span<const std::uint8_t> Bytes, TFastDIB& Image);
+
+// A bare DIB as the clipboard holds it: information header first, no file header.
+// Throws EBitmapError. Never reads outside Bytes.
+void ReadDibBytes(std::span<const std::uint8_t> Bytes, TFastDIB& Image);
+
+// Either of the two: a BMP file when it starts with "BM" and is consistent, else a bare DIB.
+void ReadBmpOrDibBytes(std::span<const std::uint8_t> Bytes, TFastDIB& Image);
+
+} // namespace funcs

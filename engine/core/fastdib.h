@@ -1,0 +1,92 @@
+// The pixel image in which the engine holds the pictures it compares.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "types.h"
+
+namespace platform {
+class TBitmap;
+}
+
+namespace funcs {
+
+// A bitmap that cannot be read; the message says why ("Bitmap image is not valid", ...).
+class EBitmapError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Bounds on what a reader will allocate.
+inline constexpr std::int64_t MaxBitmapDimension = 65535;
+inline constexpr std::int64_t MaxBitmapBytes = std::int64_t(512) << 20;
+
+class TFastDIB {
+public:
+  TFastDIB() = default;
+
+  int Width() const { return FWidth; }
+  // Positive: bottom-up (every reader produces this). Row index 0 is the bottom row.
+  int Height() const { return FHeight; }
+  int BitsPerPixel() const { return FBitsPerPixel; }
+  int Stride() const { return FStride; }
+
+  // Fresh zeroed pixels. BitsPerPixel 0 means the display's depth (32 with 8-8-8 masks here).
+  // Allocating again with the same size, depth and channel widths keeps the pixels.
+  // Throws EBitmapError when the size is negative or over the bounds.
+  void Allocate(int Width, int Height, int BitsPerPixel);
+
+  // The picture of a .bmp file. Throws EBitmapError (not a bitmap, unsupported, too large)
+  // or std::runtime_error (cannot be opened or read).
+  void ReadBmpFile(const std::string& FileName);
+  // The picture on the clipboard; false and unchanged when there is none.
+  bool ReadClipboardDib();
+  // The size and pixels of a platform bitmap.
+  void CopyFromBitmap(const platform::TBitmap& Bitmap);
+
+  // No bounds check: 0 <= Row < |Height|, 0 <= Col < Width.
+  TColorTriple PixelAt(int Row, int Col) const;
+
+  // Row index Row decoded to 0x00RRGGBB words (the TripleToSlot layout), Width of them.
+  // The matcher's fast path; no bounds check on Row.
+  void DecodeRow(int Row, std::uint32_t* Out) const;
+
+  // --- raw access for the readers, the writer and the tests ---
+  std::uint8_t* RowPtr(int Row) { return FPixels.data() + std::size_t(Row) * std::size_t(FStride); }
+  const std::uint8_t* RowPtr(int Row) const {
+    return FPixels.data() + std::size_t(Row) * std::size_t(FStride);
+  }
+  std::span<std::uint8_t> Pixels() { return FPixels; }
+  std::span<const std::uint8_t> Pixels() const { return FPixels; }
+  // 256 entries, bytes B, G, R, reserved.
+  std::array<std::uint8_t, 1024>& ColorTable() { return FColorTable; }
+  const std::array<std::uint8_t, 1024>& ColorTable() const { return FColorTable; }
+  // Channel masks for 16- and 32-bit pictures; empty masks (all 0) mean none for 32 bits.
+  void SetMasks(std::uint32_t Red, std::uint32_t Green, std::uint32_t Blue);
+  bool HasMasks() const { return FHasMasks; }
+  std::uint32_t RedMask() const { return FMasks[0]; }
+  std::uint32_t GreenMask() const { return FMasks[1]; }
+  std::uint32_t BlueMask() const { return FMasks[2]; }
+  // Turns a top-down picture bottom-up (Height becomes positive).
+  void FlipVertical();
+
+private:
+  int FWidth = 0;
+  int FHeight = 0;
+  int FBitsPerPixel = 0;
+  int FStride = 0;
+  std::vector<std::uint8_t> FPixels;
+  std::array<std::uint8_t, 1024> FColorTable{};
+  bool FHasMasks = false;
+  std::array<std::uint32_t, 3> FMasks{};  // R, G, B
+  std::array<int, 3> FShift{};            // lowest set bit of each mask
+  std::array<int, 3> FBits{};             // width of each mask
+};
+
+} // namespace funcs

@@ -1,0 +1,33 @@
+// The engine's operations that need the clipboard, text drawing or the screen.
+#pragma once
+
+#include <string>
+
+#include "core/fastdib.h"
+#include "core/types.h"
+
+namespace platform {
+class TBitmap;
+}
+
+namespace funcs {
+
+bool FindImage(const std::string& PatternFile, bool FirstOnly, bool Transparent,
+               TColorTriple TransColor, const std::string& RectText, std::string& ResultText);
+bool FindText(const std::string& Text, const TSFont& Font, bool FirstOnly,
+              const std::string& RectText, std::string& ResultText);
+bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOnly,
+                      const std::string& Text, TRect SearchRect, TRects& Rects);
+
+// FindImage on a haystack the caller already holds (the command line's path).
+bool FindImageIn(const TFastDIB& Haystack, const std::string& PatternFile, bool FirstOnly,
+                 bool Transparent, TColorTriple TransColor, const std::string& RectText,
+                 std::string& ResultText);
+// FindText on a haystack the caller already holds.
+bool FindTextIn(const TFastDIB& Haystack, const std::string& Text, const TSFont& Font,
+                bool FirstOnly, const std::string& RectText, std::string& ResultText);
+
+void CaptureActiveWindow(platform::TBitmap& B);
+void CopyActiveWindowToClipboard();
+
+} // namespace funcs

@@ -1,0 +1,23 @@
+// The system clipboard's picture.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "bitmap.h"
+
+namespace platform {
+
+// Replaces everything the clipboard held with a copy of the bitmap.
+// Throws std::runtime_error("Cannot open clipboard") when it cannot.
+void PutBitmapOnClipboard(const TBitmap& Bitmap);
+
+// The picture on the clipboard as bytes for the engine's parser: a BMP file (when a peer
+// offers image/bmp) or a bare 32-bit DIB built from the image. Nothing when there is no picture.
+std::optional<std::vector<std::uint8_t>> ClipboardDibBytes();
+
+// The picture on the clipboard as a bitmap; false (Out unchanged) when there is none.
+bool ClipboardBitmap(TBitmap& Out);
+
+} // namespace platform

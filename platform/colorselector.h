@@ -1,0 +1,37 @@
+// A colour button with a drop-down palette.
+#pragma once
+
+#include <QWidget>
+
+#include "types.h"
+
+namespace platform {
+
+class TColorSelector : public QWidget {
+  Q_OBJECT
+public:
+  explicit TColorSelector(QWidget* Parent = nullptr);
+
+  funcs::TColor Color() const { return FColor; }
+  // Redraws; raises nothing.
+  void SetColor(funcs::TColor Color);
+
+  int Tag = 0;  // free for the owner
+
+signals:
+  // After the palette has been opened by a click, Space or Enter.
+  void Click();
+  // Only when the user chose a colour that differs from the current one (already set).
+  void ChangeColor();
+
+protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+  void DropDown();
+  funcs::TColor FColor = funcs::clBlack;
+};
+
+} // namespace platform

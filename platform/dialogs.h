@@ -1,0 +1,29 @@
+// Message boxes and file dialogs, with a test hook so that nothing modal blocks a test.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+// A plain message box (OK).
+void ShowMessage(const QString& Text);
+// An error box (critical icon, OK).
+void ShowError(const QString& Text);
+// Open / save dialogs; nothing when cancelled. Filter in Qt's form, e.g. "Bitmaps (*.bmp)".
+std::optional<QString> OpenFileDialog(QWidget* Parent, const QString& Filter);
+std::optional<QString> SaveFileDialog(QWidget* Parent, const QString& Filter);
+
+// Tests replace what the dialogs do.
+struct TDialogHooks {
+  std::function<void(const QString&)> Message;
+  std::function<void(const QString&)> Error;
+  std::function<std::optional<QString>(const QString& Filter)> Open;
+  std::function<std::optional<QString>(const QString& Filter)> Save;
+};
+TDialogHooks& DialogHooks();
+
+} // namespace platform

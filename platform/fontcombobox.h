@@ -1,0 +1,34 @@
+// A drop-down list of the screen's font faces, items "face=TA", "face=TS" or "face=R".
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+
+namespace platform {
+
+class TscFontComboBox : public QComboBox {
+  Q_OBJECT
+public:
+  explicit TscFontComboBox(QWidget* Parent = nullptr);
+
+  // Index of an item text, -1 when absent.
+  int IndexOf(const QString& ItemText) const;
+  int ItemIndex() const { return currentIndex(); }
+  // Selects by index without raising Change.
+  void SetItemIndex(int Index);
+  // Bare face name or whole item text after a choice; empty until one.
+  QString FontName() const { return FFontName; }
+  // Selects the first item containing Name + "="; raises nothing; no match leaves all as it was.
+  void SetFontName(const QString& Name);
+
+  QString PreviewText;
+
+signals:
+  // The user chose a face.
+  void Change();
+
+private:
+  QString FFontName;
+};
+
+} // namespace platform

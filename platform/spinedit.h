@@ -1,0 +1,32 @@
+// A spin edit with free text: a non-number reads as 0, no bounds when min = max = 0, and a
+// change event whenever its text changes.
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace platform {
+
+class TSpinEdit : public QWidget {
+  Q_OBJECT
+public:
+  explicit TSpinEdit(QWidget* Parent = nullptr);
+
+  int Value() const;          // 0 when the text is not an integer
+  void SetValue(int Value);   // sets the text; Change only when the text changes
+  QString Text() const;
+  void SetText(const QString& Text);
+  QLineEdit* Edit() const { return FEdit; }
+
+signals:
+  void Change();
+
+private:
+  QLineEdit* FEdit;
+  QToolButton* FUp;
+  QToolButton* FDown;
+};
+
+} // namespace platform

@@ -1,0 +1,55 @@
+// The image search tool: the active screenshot window's pattern; Find, Save and Load.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+namespace platform {
+class TColorSelector;
+}
+
+// The paint box that shows the pattern.
+class TPaintBox : public QWidget {
+  Q_OBJECT
+public:
+  using QWidget::QWidget;
+
+signals:
+  void Paint();
+
+protected:
+  void paintEvent(QPaintEvent* Event) override;
+};
+
+// ".bmp" appended unless the name already ends in exactly ".bmp".
+QString PatternFileName(const QString& Chosen);
+// Where Find writes the pattern: beside the executable, or the cache folder when that is not
+// writable.
+QString WorkFilePath();
+
+class TfmImageSearch : public QWidget {
+  Q_OBJECT
+public:
+  explicit TfmImageSearch(QWidget* Parent = nullptr);
+
+  void SpeedButton1Click();  // Find
+  void SpeedButton2Click();  // Save
+  void SpeedButton3Click();  // Load
+  void ImagePaint();
+  void csColorClick();
+  void csColorChangeColor();
+  // Client size of the window (the designed 225 x 203 at start).
+  void SetClientSize(int Width, int Height);
+
+  QPushButton* SpeedButton1 = nullptr;
+  QPushButton* SpeedButton2 = nullptr;
+  QPushButton* SpeedButton3 = nullptr;
+  QCheckBox* cbFirst = nullptr;
+  QCheckBox* cbTrans = nullptr;
+  QLabel* Label3 = nullptr;
+  platform::TColorSelector* csColor = nullptr;
+  TPaintBox* Image = nullptr;
+};

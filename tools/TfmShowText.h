@@ -1,0 +1,17 @@
+// The text display dialog: one edit box with a string for the user to copy.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+class TfmShowText : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfmShowText(QWidget* Parent = nullptr);
+
+  // Centred on the desktop, modal; returns when the user closes it.
+  void ShowModal();
+
+  QLineEdit* etText = nullptr;
+};

@@ -1,0 +1,79 @@
+// The text search tool: face, size, colour, styles and text; Find and Get font.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "types.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace platform {
+class TColorSelector;
+class TSpinEdit;
+class TscFontComboBox;
+}
+
+// The face name in a font combo item text or FontName value ("Tahoma" when empty).
+std::string FontNameFromItem(const std::string& S);
+void MakeSFont(const std::string& Name, int Size, funcs::TColor Color, std::uint8_t Style,
+               funcs::TSFont& Font);
+
+class TfmTextSearch : public QWidget {
+  Q_OBJECT
+public:
+  explicit TfmTextSearch(QWidget* Parent = nullptr);
+
+  void FormCreate();
+  void SetFontControls(const std::string& Name, int Size, funcs::TColor Color, std::uint8_t Style);
+  // The font settings string Get font shows.
+  QString FontSettingsString() const;
+
+  void cbFontChange();
+  void seSizeChange();
+  void csColorClick();
+  void csColorChangeColor();
+  void cbBoldClick();
+  void cbItalicClick();
+  void cbUnderlineClick();
+  void cbStrikeOutClick();
+  void etTextChange();
+  void cbShowClick();
+  void seXChange();
+  void seYChange();
+  void SpeedButton1Click();  // Find
+  void SpeedButton2Click();  // Get font
+
+  std::uint8_t StyleFlags = 0;
+
+  QGroupBox* GroupBox1 = nullptr;
+  QLabel* Label1 = nullptr;
+  platform::TscFontComboBox* cbFont = nullptr;
+  QLabel* Label3 = nullptr;
+  platform::TColorSelector* csColor = nullptr;
+  QLabel* Label2 = nullptr;
+  platform::TSpinEdit* seSize = nullptr;
+  QCheckBox* cbBold = nullptr;
+  QCheckBox* cbUnderline = nullptr;
+  QCheckBox* cbItalic = nullptr;
+  QCheckBox* cbStrikeOut = nullptr;
+  QLabel* etTextLabel = nullptr;
+  QLineEdit* etText = nullptr;
+  QCheckBox* cbFirst = nullptr;
+  QPushButton* SpeedButton2 = nullptr;
+  QPushButton* SpeedButton1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QCheckBox* cbShow = nullptr;
+  QLabel* Label4 = nullptr;
+  platform::TSpinEdit* seX = nullptr;
+  QLabel* Label5 = nullptr;
+  platform::TSpinEdit* seY = nullptr;
+
+private:
+  void RefreshSample();
+};

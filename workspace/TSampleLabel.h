@@ -1,0 +1,26 @@
+// The sample text label over a screenshot: drawn in exactly the font the text search uses.
+#pragma once
+
+#include <QLabel>
+#include <functional>
+
+#include "types.h"
+
+class TSampleLabel : public QLabel {
+  Q_OBJECT
+public:
+  explicit TSampleLabel(QWidget* Parent = nullptr);
+
+  // Font name, size (points), colour and style; the label resizes to its text.
+  void SetSampleFont(const funcs::TSFont& Font);
+  const funcs::TSFont& SampleFont() const { return FFont; }
+  void SetCaption(const QString& Caption);  // resizes to the text
+
+  std::function<void(Qt::MouseButtons Held, int X, int Y)> OnMouseMove;
+
+protected:
+  void mouseMoveEvent(QMouseEvent* Event) override;
+
+private:
+  funcs::TSFont FFont{"Tahoma", 8, funcs::clBlack, 0};
+};

@@ -1,0 +1,102 @@
+// A screenshot window: the content widget of one MDI child of the main window.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include "bitmap.h"
+#include "types.h"
+
+class QFrame;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class TImage;
+class TSampleLabel;
+
+class TfmChild : public QWidget {
+  Q_OBJECT
+public:
+  explicit TfmChild(QWidget* Parent = nullptr);
+  ~TfmChild() override;
+
+  // Loads; failures as described with each (file: throws; clipboard: own message).
+  void LoadFromFile(const QString& Path);
+  void LoadFromClipboard(int Number);
+
+  void FormCreate();
+  void FormResize();
+  void FormClose();
+  void FormActivate();
+  void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+
+  // Search rectangle rulers.
+  void ResetSearchRect();
+  void SpeedButton1Click();
+  void XSlider1MouseMove(Qt::MouseButtons Held, int X, int Y);
+  void XSlider2MouseMove(Qt::MouseButtons Held, int X, int Y);
+  void YSlider1MouseMove(Qt::MouseButtons Held, int X, int Y);
+  void YSlider2MouseMove(Qt::MouseButtons Held, int X, int Y);
+
+  // Pointer and keyboard on the image and the sample label.
+  void ImageMouseDown(Qt::MouseButton Button, Qt::MouseButtons Held, int X, int Y);
+  void ImageMouseMove(Qt::MouseButtons Held, int X, int Y);
+  void ImageMouseUp(Qt::MouseButton Button, Qt::MouseButtons Held, int X, int Y);
+  void lbSampleMouseMove(Qt::MouseButtons Held, int X, int Y);
+  void LoadTextToolFromSample();
+
+  // Controls, named as the window's design names them.
+  QToolButton* SpeedButton1 = nullptr;
+  QFrame* XPanel = nullptr;
+  QLabel* XSlider1 = nullptr;
+  QLabel* XSlider2 = nullptr;
+  QFrame* YPanel = nullptr;
+  QLabel* YSlider1 = nullptr;
+  QLabel* YSlider2 = nullptr;
+  QScrollArea* sbBox = nullptr;
+  TImage* Image = nullptr;
+  TSampleLabel* lbSample = nullptr;
+
+  // Read-only views for tests and the tools.
+  const platform::TBitmap& Screenshot() const { return bmScreenshot; }
+  const platform::TBitmap& Pattern() const { return bmPattern; }
+  platform::TBitmap& PatternBitmap() { return bmPattern; }
+  const platform::TBitmap& Work() const { return bmWork; }
+  funcs::TRect SearchRectField() const { return rcSearch; }
+  QPoint DragStart() const { return ptDragStart; }
+
+protected:
+  void resizeEvent(QResizeEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;  // key preview
+
+private:
+  void NotifySearchRectTool();  // guarded: Tag 1, UpdateFromActiveWindow, Tag 0
+  void LoadScreenshot(const platform::TBitmap& Picture);  // steps shared by both loads
+
+  platform::TBitmap bmScreenshot;
+  platform::TBitmap bmWork;
+  platform::TBitmap bmPattern;
+  funcs::TRect rcSearch{0, 0, 0, 0};
+  QPoint ptDragStart{0, 0};
+
+  friend void DrawBitmapOnImage(TfmChild* Window, const platform::TBitmap& Bitmap);
+  friend void CopyScreenshot(TfmChild* Window, platform::TBitmap& Bitmap);
+  friend void SetSearchRect(TfmChild* Window, funcs::TRect R);
+  friend funcs::TRect GetSearchRect(TfmChild* Window);
+  friend void DrawSearchRect(TfmChild* Window);
+  friend void HideMarks(TfmChild* Window);
+  friend void ShowPatternInTool(TfmChild* Window);
+  friend void ApplySampleFont(TfmChild* Window);
+};
+
+// Operations the tools call on a screenshot window (always an existing one).
+void DrawBitmapOnImage(TfmChild* Window, const platform::TBitmap& Bitmap);
+void CopyScreenshot(TfmChild* Window, platform::TBitmap& Bitmap);
+void SetSearchRect(TfmChild* Window, funcs::TRect R);
+funcs::TRect GetSearchRect(TfmChild* Window);
+void DrawSearchRect(TfmChild* Window);
+// The unmarked screenshot drawn over the displayed image (the search rectangle tool's Hide).
+void HideMarks(TfmChild* Window);
+void ShowPatternInTool(TfmChild* Window);   // tools/TfmImageSearch.cpp
+void ApplySampleFont(TfmChild* Window);     // tools/TfmTextSearch.cpp

@@ -1,0 +1,65 @@
+// The main window: an MDI frame holding the screenshot windows, the hot key and the menu.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class TfmChild;
+
+namespace platform {
+class THotKeys;
+}
+
+class TfmMain : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TfmMain(QWidget* Parent = nullptr);
+  ~TfmMain() override;
+
+  // The active screenshot window, or none; the number of screenshot windows.
+  TfmChild* ActiveChild() const;
+  int ChildCount() const;
+  // A new screenshot window, shown and active.
+  TfmChild* NewChild();
+
+  void FormCreate();
+  void FormShow();
+  bool FormClose();  // false: the window stays open
+  void FormDestroy();
+  void mmOpenFFClick();
+  void mmCopyCBClick();
+  void estsearch1Click();
+  void Showimagewindow1Click();
+  void Showsearchrectwindow1Click();
+  void WMHotKey(int WParam);
+
+  // The start-up file ($HOME/1a.bmp) and the counter, for tests.
+  static QString StartupFile();
+  int ShotCounter() const { return FShotCounter; }
+
+  QMdiArea* MdiArea = nullptr;
+  QMenu* File1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* mmOpenFF = nullptr;
+  QAction* mmCopyCB = nullptr;
+  QAction* estsearch1 = nullptr;
+  QAction* Showimagewindow1 = nullptr;
+  QAction* Showsearchrectwindow1 = nullptr;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+
+private:
+  // Saved tool positions (workspace/ToolPositions.cpp). Save returns false on a failed write.
+  bool SaveToolPositions();
+  void RestoreToolPositions();
+
+  int FShotCounter = 1;
+  bool FShown = false;
+  std::unique_ptr<platform::THotKeys> FHotKeys;
+};
