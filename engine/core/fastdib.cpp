@@ -1,1 +1,295 @@
-// placeholder
+#include "fastdib.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace funcs {
+
+namespace {
+
+bool ValidDepth(int Bits) {
+  return Bits == 1 || Bits == 4 || Bits == 8 || Bits == 16 || Bits == 24 || Bits == 32;
+}
+
+// Channel value v of width n widened to 8 bits: bit replication up to 7 bits, the top 8 bits of
+// a wider channel (its low bits would be noise).
+inline std::uint32_t Expand(std::uint32_t v, int n) {
+  switch (n) {
+  case 0:
+    return 0;
+  case 1:
+    return v ? 255 : 0;
+  case 2:
+    return (v << 6) | (v << 4) | (v << 2) | v;
+  case 3:
+    return ((v << 5) | (v << 2) | (v >> 1)) & 0xFF;
+  case 4:
+    return (v << 4) | v;
+  case 5:
+    return ((v << 3) | (v >> 2)) & 0xFF;
+  case 6:
+    return ((v << 2) | (v >> 4)) & 0xFF;
+  case 7:
+    return ((v << 1) | (v >> 6)) & 0xFF;
+  case 8:
+    return v & 0xFF;
+  default:
+    return (v >> (n - 8)) & 0xFF;
+  }
+}
+
+// Width of a mask: the span from its lowest to its highest set bit. Holes inside the span are
+// read as zero bits of the channel.
+inline int MaskSpan(std::uint32_t Mask) {
+  if (Mask == 0) return 0;
+  return 32 - std::countl_zero(Mask) - std::countr_zero(Mask);
+}
+
+inline int MaskShift(std::uint32_t Mask) {
+  return Mask == 0 ? 0 : std::countr_zero(Mask);
+}
+
+inline std::uint32_t Load16(const std::uint8_t* P) {
+  return std::uint32_t(P[0]) | (std::uint32_t(P[1]) << 8);
+}
+
+inline std::uint32_t Load32(const std::uint8_t* P) {
+  std::uint32_t W;
+  std::memcpy(&W, P, 4);
+  if constexpr (std::endian::native == std::endian::big)
+    W = ((W & 0xFF) << 24) | ((W & 0xFF00) << 8) | ((W >> 8) & 0xFF00) | (W >> 24);
+  return W;
+}
+
+inline std::uint32_t TableSlot(const std::array<std::uint8_t, 1024>& T, unsigned Index) {
+  const std::uint8_t* E = T.data() + 4 * Index;
+  return std::uint32_t(E[0]) | (std::uint32_t(E[1]) << 8) | (std::uint32_t(E[2]) << 16);
+}
+
+inline TColorTriple SlotToTriple(std::uint32_t S) {
+  TColorTriple C;
+  C.B = std::uint8_t(S);
+  C.G = std::uint8_t(S >> 8);
+  C.R = std::uint8_t(S >> 16);
+  return C;
+}
+
+constexpr std::uint32_t Mask555[3] = {0x7C00, 0x03E0, 0x001F};
+
+} // namespace
+
+TFastDIB::TFastDIB(TFastDIB&& Other) noexcept
+    : FWidth(std::exchange(Other.FWidth, 0)), FHeight(std::exchange(Other.FHeight, 0)),
+      FBitsPerPixel(std::exchange(Other.FBitsPerPixel, 0)),
+      FStride(std::exchange(Other.FStride, 0)), FPixels(std::move(Other.FPixels)),
+      FColorTable(Other.FColorTable), FHasMasks(std::exchange(Other.FHasMasks, false)),
+      FMasks(std::exchange(Other.FMasks, {})), FShift(std::exchange(Other.FShift, {})),
+      FBits(std::exchange(Other.FBits, {})) {
+  Other.FPixels.clear();
+  Other.FColorTable.fill(0);
+}
+
+TFastDIB& TFastDIB::operator=(TFastDIB&& Other) noexcept {
+  if (this != &Other) {
+    FWidth = std::exchange(Other.FWidth, 0);
+    FHeight = std::exchange(Other.FHeight, 0);
+    FBitsPerPixel = std::exchange(Other.FBitsPerPixel, 0);
+    FStride = std::exchange(Other.FStride, 0);
+    FPixels = std::move(Other.FPixels);
+    Other.FPixels.clear();
+    FColorTable = Other.FColorTable;
+    Other.FColorTable.fill(0);
+    FHasMasks = std::exchange(Other.FHasMasks, false);
+    FMasks = std::exchange(Other.FMasks, {});
+    FShift = std::exchange(Other.FShift, {});
+    FBits = std::exchange(Other.FBits, {});
+  }
+  return *this;
+}
+
+void TFastDIB::Allocate(int Width, int Height, int BitsPerPixel) {
+  bool DisplayDepth = BitsPerPixel == 0;
+  int Bits = DisplayDepth ? 32 : BitsPerPixel;
+  if (!ValidDepth(Bits)) throw EBitmapError("Unsupported bitmap depth");
+  if (Width < 0) throw EBitmapError("Bitmap image is not valid");
+  std::int64_t Rows = Height < 0 ? -std::int64_t(Height) : std::int64_t(Height);
+  if (Width > MaxBitmapDimension || Rows > MaxBitmapDimension)
+    throw EBitmapError("Bitmap is too large");
+  std::int64_t Stride = ((std::int64_t(Width) * Bits + 31) / 32) * 4;
+  if (Stride * Rows > MaxBitmapBytes) throw EBitmapError("Bitmap is too large");
+
+  // The channel layout the new format has.
+  bool HasMasks = DisplayDepth;
+  std::array<std::uint32_t, 3> Masks{};
+  if (DisplayDepth)
+    Masks = {0xFF0000, 0x00FF00, 0x0000FF};
+  else if (Bits == 16)
+    Masks = {Mask555[0], Mask555[1], Mask555[2]};
+
+  std::array<int, 3> Widths{};
+  for (int i = 0; i < 3; ++i)
+    Widths[i] = MaskSpan(Masks[i]);
+
+  bool Same = !FPixels.empty() && FWidth == Width && FHeight == Height && FBitsPerPixel == Bits &&
+              FHasMasks == HasMasks && FBits == Widths;
+  if (!Same) {
+    std::vector<std::uint8_t> Fresh(std::size_t(Stride * Rows), 0);
+    FPixels.swap(Fresh);
+    FColorTable.fill(0);
+  }
+  FWidth = Width;
+  FHeight = Height;
+  FBitsPerPixel = Bits;
+  FStride = int(Stride);
+  FHasMasks = HasMasks;
+  FMasks = Masks;
+  for (int i = 0; i < 3; ++i) {
+    FShift[i] = MaskShift(Masks[i]);
+    FBits[i] = Widths[i];
+  }
+}
+
+void TFastDIB::SetMasks(std::uint32_t Red, std::uint32_t Green, std::uint32_t Blue) {
+  if (Red == 0 && Green == 0 && Blue == 0) {
+    // No bit fields: 16 bits read as 5-5-5, 32 bits as bytes.
+    FHasMasks = false;
+    if (FBitsPerPixel == 16)
+      FMasks = {Mask555[0], Mask555[1], Mask555[2]};
+    else
+      FMasks = {};
+  } else {
+    FHasMasks = true;
+    FMasks = {Red, Green, Blue};
+  }
+  for (int i = 0; i < 3; ++i) {
+    FShift[i] = MaskShift(FMasks[i]);
+    FBits[i] = MaskSpan(FMasks[i]);
+  }
+}
+
+TColorTriple TFastDIB::PixelAt(int Row, int Col) const {
+  const std::uint8_t* P = RowPtr(Row);
+  switch (FBitsPerPixel) {
+  case 1:
+    return SlotToTriple(TableSlot(FColorTable, (P[Col >> 3] >> (7 - (Col & 7))) & 1));
+  case 4:
+    return SlotToTriple(
+        TableSlot(FColorTable, (Col & 1) ? (P[Col >> 1] & 0x0F) : (P[Col >> 1] >> 4)));
+  case 8:
+    return SlotToTriple(TableSlot(FColorTable, P[Col]));
+  case 16: {
+    std::uint32_t W = Load16(P + 2 * std::size_t(Col));
+    TColorTriple C;
+    C.R = std::uint8_t(Expand((W & FMasks[0]) >> FShift[0], FBits[0]));
+    C.G = std::uint8_t(Expand((W & FMasks[1]) >> FShift[1], FBits[1]));
+    C.B = std::uint8_t(Expand((W & FMasks[2]) >> FShift[2], FBits[2]));
+    return C;
+  }
+  case 24: {
+    const std::uint8_t* Q = P + 3 * std::size_t(Col);
+    TColorTriple C;
+    C.B = Q[0];
+    C.G = Q[1];
+    C.R = Q[2];
+    return C;
+  }
+  case 32: {
+    const std::uint8_t* Q = P + 4 * std::size_t(Col);
+    if (!FHasMasks) {
+      TColorTriple C;
+      C.B = Q[0];
+      C.G = Q[1];
+      C.R = Q[2];
+      return C;
+    }
+    std::uint32_t W = Load32(Q);
+    TColorTriple C;
+    C.R = std::uint8_t(Expand((W & FMasks[0]) >> FShift[0], FBits[0]));
+    C.G = std::uint8_t(Expand((W & FMasks[1]) >> FShift[1], FBits[1]));
+    C.B = std::uint8_t(Expand((W & FMasks[2]) >> FShift[2], FBits[2]));
+    return C;
+  }
+  default:
+    return TColorTriple{0, 0, 0};
+  }
+}
+
+void TFastDIB::DecodeRow(int Row, std::uint32_t* Out) const {
+  const int W = FWidth;
+  if (W <= 0) return;
+  const std::uint8_t* P = RowPtr(Row);
+  switch (FBitsPerPixel) {
+  case 1: {
+    std::uint32_t Pal[2] = {TableSlot(FColorTable, 0), TableSlot(FColorTable, 1)};
+    for (int i = 0; i < W; ++i)
+      Out[i] = Pal[(P[i >> 3] >> (7 - (i & 7))) & 1];
+    return;
+  }
+  case 4: {
+    std::uint32_t Pal[16];
+    for (unsigned i = 0; i < 16; ++i)
+      Pal[i] = TableSlot(FColorTable, i);
+    for (int i = 0; i < W; ++i)
+      Out[i] = Pal[(i & 1) ? (P[i >> 1] & 0x0F) : (P[i >> 1] >> 4)];
+    return;
+  }
+  case 8: {
+    for (int i = 0; i < W; ++i)
+      Out[i] = TableSlot(FColorTable, P[i]);
+    return;
+  }
+  case 24: {
+    for (int i = 0; i < W; ++i) {
+      const std::uint8_t* Q = P + 3 * std::size_t(i);
+      Out[i] = std::uint32_t(Q[0]) | (std::uint32_t(Q[1]) << 8) | (std::uint32_t(Q[2]) << 16);
+    }
+    return;
+  }
+  case 32:
+    if (!FHasMasks || (FMasks[0] == 0xFF0000 && FMasks[1] == 0x00FF00 && FMasks[2] == 0x0000FF)) {
+      // Bytes B, G, R, x: the word itself with the top byte cleared.
+      for (int i = 0; i < W; ++i)
+        Out[i] = Load32(P + 4 * std::size_t(i)) & 0x00FFFFFF;
+      return;
+    }
+    for (int i = 0; i < W; ++i) {
+      std::uint32_t V = Load32(P + 4 * std::size_t(i));
+      Out[i] = Expand((V & FMasks[2]) >> FShift[2], FBits[2]) |
+               (Expand((V & FMasks[1]) >> FShift[1], FBits[1]) << 8) |
+               (Expand((V & FMasks[0]) >> FShift[0], FBits[0]) << 16);
+    }
+    return;
+  case 16:
+    for (int i = 0; i < W; ++i) {
+      std::uint32_t V = Load16(P + 2 * std::size_t(i));
+      Out[i] = Expand((V & FMasks[2]) >> FShift[2], FBits[2]) |
+               (Expand((V & FMasks[1]) >> FShift[1], FBits[1]) << 8) |
+               (Expand((V & FMasks[0]) >> FShift[0], FBits[0]) << 16);
+    }
+    return;
+  default:
+    std::fill(Out, Out + W, 0u);
+    return;
+  }
+}
+
+void TFastDIB::FlipVertical() {
+  if (FHeight >= 0) return;
+  const int Rows = -FHeight;
+  std::vector<std::uint8_t> Tmp(static_cast<std::size_t>(FStride));
+  for (int Top = 0, Bottom = Rows - 1; Top < Bottom; ++Top, --Bottom) {
+    std::memcpy(Tmp.data(), RowPtr(Top), std::size_t(FStride));
+    std::memcpy(RowPtr(Top), RowPtr(Bottom), std::size_t(FStride));
+    std::memcpy(RowPtr(Bottom), Tmp.data(), std::size_t(FStride));
+  }
+  FHeight = Rows;
+}
+
+void TFastDIB::ReadBmpFile(const std::string& FileName) {
+  (void)FileName;
+  throw EBitmapError("Bitmap image is not valid");
+}
+
+} // namespace funcs

@@ -30,6 +30,11 @@ inline constexpr std::int64_t MaxBitmapBytes = std::int64_t(512) << 20;
 class TFastDIB {
 public:
   TFastDIB() = default;
+  TFastDIB(const TFastDIB&) = default;
+  TFastDIB& operator=(const TFastDIB&) = default;
+  // A moved-from image is empty, never a size without pixels.
+  TFastDIB(TFastDIB&& Other) noexcept;
+  TFastDIB& operator=(TFastDIB&& Other) noexcept;
 
   int Width() const { return FWidth; }
   // Positive: bottom-up (every reader produces this). Row index 0 is the bottom row.
@@ -84,9 +89,9 @@ private:
   std::vector<std::uint8_t> FPixels;
   std::array<std::uint8_t, 1024> FColorTable{};
   bool FHasMasks = false;
-  std::array<std::uint32_t, 3> FMasks{};  // R, G, B
-  std::array<int, 3> FShift{};            // lowest set bit of each mask
-  std::array<int, 3> FBits{};             // width of each mask
+  std::array<std::uint32_t, 3> FMasks{}; // R, G, B
+  std::array<int, 3> FShift{};           // lowest set bit of each mask
+  std::array<int, 3> FBits{};            // width of each mask
 };
 
 } // namespace funcs
