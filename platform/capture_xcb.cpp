@@ -1,1 +1,1 @@
-// placeholder
+#include "capture.h"

@@ -1,1 +1,1 @@
-// placeholder
+#include "hotkey.h"

@@ -1,1 +1,9 @@
-// placeholder
+#include "x11.h"
+
+namespace platform {
+
+bool IsX11() {
+  return false;
+}
+
+} // namespace platform

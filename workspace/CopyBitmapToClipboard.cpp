@@ -1,1 +1,7 @@
-// placeholder
+#include "CopyBitmapToClipboard.h"
+
+#include "clipboard.h"
+
+void CopyBitmapToClipboard(const platform::TBitmap& Bitmap) {
+  platform::PutBitmapOnClipboard(Bitmap);
+}
