@@ -1,1 +1,41 @@
-// placeholder
+// The text parsers on arbitrary bytes: rectangle texts, result texts, the splitter, integers.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "texts.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  const std::string S(reinterpret_cast<const char*>(Data), Size);
+
+  funcs::TRect R{1, 2, 3, 4};
+  funcs::TextToRect(S, R);
+  std::string Back;
+  funcs::RectToText(R, Back);
+  funcs::TRect Again{};
+  funcs::TextToRect(Back, Again);
+  if (!(Again == R)) __builtin_trap(); // what RectToText writes must read back
+
+  (void)funcs::StrToInt32(S);
+
+  // The first byte picks a separator out of the rest, so multi-byte separators get exercised.
+  funcs::TStrs Parts;
+  if (Size > 0) {
+    const std::size_t SepLen = Data[0] % 4;
+    const std::string Rest = S.substr(1);
+    const std::string Sep = Rest.substr(0, SepLen);
+    funcs::SplitText(Rest, Sep, Parts);
+    std::size_t Total = 0;
+    for (const auto& P : Parts)
+      Total += P.size();
+    if (Total > Rest.size()) __builtin_trap();
+  }
+
+  const funcs::TRects Edges = funcs::ResultTextToEdgeRects(S);
+  std::string Text;
+  funcs::TRects Hits;
+  for (const auto& E : Edges)
+    Hits.push_back(funcs::TRect{E.Left, E.Bottom, E.Right, E.Top});
+  funcs::AppendResultText(Hits, Text);
+  return 0;
+}
