@@ -18,6 +18,9 @@ bool FindText(const std::string& Text, const TSFont& Font, bool FirstOnly,
               const std::string& RectText, std::string& ResultText);
 bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOnly,
                       const std::string& Text, TRect SearchRect, TRects& Rects);
+// The colour the text is drawn on and that the search ignores: clWhite for exactly clFuchsia
+// (all 32 bits compared), clFuchsia for every other colour.
+TColor TextBackgroundColor(TColor TextColor);
 
 // FindImage on a haystack the caller already holds (the command line's path).
 bool FindImageIn(const TFastDIB& Haystack, const std::string& PatternFile, bool FirstOnly,

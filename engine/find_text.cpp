@@ -1,1 +1,66 @@
-// placeholder
+#include "find.h"
+
+#include "bitmap.h"
+#include "core/colors.h"
+#include "core/matcher.h"
+#include "core/texts.h"
+
+namespace funcs {
+
+TColor TextBackgroundColor(TColor TextColor) {
+  return TextColor == clFuchsia ? clWhite : clFuchsia;
+}
+
+bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOnly,
+                      const std::string& Text, TRect SearchRect, TRects& Rects) {
+  // An empty pattern would match at every position; a text without pixels is never "found".
+  if (Text.empty()) return false;
+
+  platform::TBitmap TextBitmap;
+  platform::TCanvas& Canvas = TextBitmap.Canvas();
+  Canvas.SetFont(Font);
+  const int Width = Canvas.TextWidth(Text);
+  const int Height = Canvas.TextHeight(Text);
+  if (Width <= 0 || Height <= 0) return false;
+  // A cell larger than the picture fits nowhere; do not draw a giant bitmap to learn that.
+  if (Width > Haystack.Width() || Height > Haystack.Height()) return false;
+  TextBitmap.SetWidth(Width);
+  TextBitmap.SetHeight(Height);
+
+  const TColor Background = TextBackgroundColor(Font.Color);
+  Canvas.Brush.Color = Background;
+  Canvas.Brush.Style = platform::TBrushStyle::Solid;
+  // The outline lies outside the bitmap; only the fill lands on it.
+  Canvas.Rectangle(-1, -1, Width + 1, Height + 1);
+  Canvas.TextOut(0, 0, Text);
+
+  TFastDIB Pattern;
+  Pattern.Allocate(Width, Height, 24);
+  Pattern.CopyFromBitmap(TextBitmap);
+
+  return FindPattern(Haystack, Pattern, FirstOnly, true, ColorToTriple(Background), SearchRect,
+                     Rects);
+}
+
+bool FindTextIn(const TFastDIB& Haystack, const std::string& Text, const TSFont& Font,
+                bool FirstOnly, const std::string& RectText, std::string& ResultText) {
+  TRect SearchRect{};
+  TextToRect(RectText, SearchRect);
+  TRects Rects;
+  const bool Found = FindRenderedText(Haystack, Font, FirstOnly, Text, SearchRect, Rects);
+  if (Found)
+    AppendResultText(Rects, ResultText);
+  else
+    ResultText.clear();
+  return Found;
+}
+
+bool FindText(const std::string& Text, const TSFont& Font, bool FirstOnly,
+              const std::string& RectText, std::string& ResultText) {
+  // No picture on the clipboard leaves the haystack empty: no hit.
+  TFastDIB Haystack;
+  Haystack.ReadClipboardDib();
+  return FindTextIn(Haystack, Text, Font, FirstOnly, RectText, ResultText);
+}
+
+} // namespace funcs
