@@ -5,10 +5,48 @@
 #include <string>
 #include <vector>
 
+#include "types.h"
+
 namespace cli {
 
 // Runs the command line (arguments without the program name); writes the result to Out and
 // messages to Err. Returns the exit code: 0 found, 1 not found, 2 usage error or bad input.
 int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+
+inline constexpr int ExitFound = 0;
+inline constexpr int ExitNotFound = 1;
+inline constexpr int ExitError = 2;
+
+enum class TMode { Help, Image, Text };
+enum class TSource { Screen, File, Clipboard };
+
+// What the command line asks for.
+struct TOptions {
+  TMode Mode = TMode::Help;
+  std::string Subject; // the pattern file (image) or the text to find (text)
+  funcs::TSFont Font{"Tahoma", 8, funcs::clBlack, 0};
+  TSource Source = TSource::Screen;
+  std::string InFile;
+  std::string RectText; // handed to TextToRect as it is
+  bool First = false;
+  bool Transparent = false;
+  funcs::TColorTriple TransColor{0, 0, 0};
+};
+
+// The arguments into Options; false with a one-line message (no prefix) in Error.
+bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::string& Error);
+
+// A font settings string as Get font writes it: "FACE;SIZE;R,G,B;" followed by style words
+// ("Bold;", "Italic;", "Underline;", "StrikeOut;"). False with a message naming the bad field.
+bool ParseFontString(const std::string& S, funcs::TSFont& Font, std::string& Error);
+
+// "R,G,B", three decimal numbers 0..255. False when it is anything else.
+bool ParseRgb(const std::string& S, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
+
+// The --help text, several lines, ending with a newline.
+std::string UsageText();
+
+// True when the source can only be read on an X11 session.
+bool NeedsX11(const TOptions& Options);
 
 } // namespace cli
