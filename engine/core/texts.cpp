@@ -129,8 +129,8 @@ TRects ResultTextToEdgeRects(const std::string& ResultText) {
     const std::int64_t Right = V[0] + V[2], Bottom = V[1] + V[3];
     if (Right < INT32_MIN || Right > INT32_MAX || Bottom < INT32_MIN || Bottom > INT32_MAX)
       continue;
-    Result.push_back(TRect{std::int32_t(V[0]), std::int32_t(V[1]), std::int32_t(Right),
-                           std::int32_t(Bottom)});
+    Result.push_back(
+        TRect{std::int32_t(V[0]), std::int32_t(V[1]), std::int32_t(Right), std::int32_t(Bottom)});
   }
   return Result;
 }
