@@ -1,1 +1,4 @@
-// placeholder
+#include "TfmShowText.h"
+
+TfmShowText::TfmShowText(QWidget* Parent) : QDialog(Parent) {}
+void TfmShowText::ShowModal() {}
