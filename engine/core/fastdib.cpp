@@ -1,8 +1,12 @@
 #include "fastdib.h"
 
+#include "dib_reader.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 namespace funcs {
@@ -288,8 +292,21 @@ void TFastDIB::FlipVertical() {
 }
 
 void TFastDIB::ReadBmpFile(const std::string& FileName) {
-  (void)FileName;
-  throw EBitmapError("Bitmap image is not valid");
+  constexpr std::uintmax_t MaxFileBytes = std::uintmax_t(1) << 30;
+  std::error_code Error;
+  if (std::filesystem::is_directory(FileName, Error))
+    throw std::runtime_error("Cannot read file \"" + FileName + "\": it is a folder");
+  std::ifstream In(FileName, std::ios::binary);
+  if (!In) throw std::runtime_error("Cannot open file \"" + FileName + "\"");
+  const std::uintmax_t Size = std::filesystem::file_size(FileName, Error);
+  if (Error) throw std::runtime_error("Cannot read file \"" + FileName + "\"");
+  if (Size > MaxFileBytes) throw EBitmapError("Bitmap is too large");
+  std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(Size));
+  In.read(reinterpret_cast<char*>(Bytes.data()), std::streamsize(Bytes.size()));
+  if (In.bad()) throw std::runtime_error("Cannot read file \"" + FileName + "\"");
+  // A file that shrank while being read is read as far as it goes.
+  Bytes.resize(static_cast<std::size_t>(In.gcount()));
+  ReadBmpBytes(Bytes, *this);
 }
 
 } // namespace funcs
