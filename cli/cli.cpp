@@ -1,27 +1,504 @@
 #include "cli.h"
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
+#include <string_view>
+
+#include "bitmap.h"
+#include "capture.h"
+#include "funcs.h"
+#include "x11.h"
 
 namespace cli {
 
-bool ParseArgs(const std::vector<std::string>&, TOptions&, std::string& Error) {
-  Error = "not implemented";
-  return false;
+namespace {
+
+// A usage error or an input that cannot be read: exit code 2, the message on stderr.
+class EInput : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+constexpr std::string_view Prefix = "brevant-find: ";
+
+// Pieces between the separators, empty ones and a trailing empty one included.
+std::vector<std::string> SplitAll(const std::string& S, char Sep) {
+  std::vector<std::string> Parts;
+  std::string::size_type Start = 0;
+  for (;;) {
+    const auto Pos = S.find(Sep, Start);
+    if (Pos == std::string::npos) {
+      Parts.push_back(S.substr(Start));
+      return Parts;
+    }
+    Parts.push_back(S.substr(Start, Pos - Start));
+    Start = Pos + 1;
+  }
 }
 
-bool ParseFontString(const std::string&, funcs::TSFont&, std::string& Error) {
-  Error = "not implemented";
-  return false;
+bool IsDigit(char C) {
+  return C >= '0' && C <= '9';
 }
 
-bool ParseRgb(const std::string&, std::uint8_t&, std::uint8_t&, std::uint8_t&) { return false; }
+// Decimal digits only, 0..255 (leading zeros are harmless).
+std::optional<std::uint8_t> ParseByte(const std::string& S) {
+  if (S.empty()) return std::nullopt;
+  unsigned Value = 0;
+  for (char C : S) {
+    if (!IsDigit(C)) return std::nullopt;
+    Value = Value * 10 + unsigned(C - '0');
+    if (Value > 255) return std::nullopt;
+  }
+  return std::uint8_t(Value);
+}
 
-std::string UsageText() { return {}; }
+// An optional sign and decimal digits, within 32 bits: the point size as the spin edit holds it.
+std::optional<std::int32_t> ParseSize(const std::string& S) {
+  std::size_t I = 0;
+  bool Negative = false;
+  if (I < S.size() && (S[I] == '+' || S[I] == '-')) Negative = S[I++] == '-';
+  if (I == S.size()) return std::nullopt;
+  std::int64_t Value = 0;
+  for (; I < S.size(); ++I) {
+    if (!IsDigit(S[I])) return std::nullopt;
+    Value = Value * 10 + (S[I] - '0');
+    if (Value > std::int64_t(INT32_MAX) + 1) return std::nullopt;
+  }
+  if (Negative) Value = -Value;
+  if (Value > INT32_MAX || Value < INT32_MIN) return std::nullopt;
+  return std::int32_t(Value);
+}
 
-bool NeedsX11(const TOptions& Options) { return Options.Source != TSource::File; }
+bool EqualsNoCase(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I) {
+    auto Lower = [](char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; };
+    if (Lower(A[I]) != Lower(B[I])) return false;
+  }
+  return true;
+}
 
-int Run(const std::vector<std::string>&, std::ostream&, std::ostream& Err) {
-  Err << "brevant-find: not implemented\n";
+std::optional<std::uint8_t> StyleBit(const std::string& Word) {
+  struct TStyleWord {
+    std::string_view Word;
+    std::uint8_t Bit;
+  };
+  static constexpr TStyleWord Words[] = {{"Bold", funcs::fsBold},
+                                         {"Italic", funcs::fsItalic},
+                                         {"Underline", funcs::fsUnderline},
+                                         {"StrikeOut", funcs::fsStrikeOut}};
+  for (const auto& W : Words)
+    if (EqualsNoCase(Word, W.Word)) return W.Bit;
+  return std::nullopt;
+}
+
+std::string Quoted(const std::string& S) {
+  return "'" + S + "'";
+}
+
+void RequireFile(const std::string& Path, const std::string& What) {
+  std::error_code Ec;
+  if (Path.empty()) throw EInput(What + " file name is empty");
+  if (!std::filesystem::exists(Path, Ec))
+    throw EInput(What + " file " + Quoted(Path) + " not found");
+  if (std::filesystem::is_directory(Path, Ec))
+    throw EInput(What + " file " + Quoted(Path) + " is a directory");
+}
+
+// The first bytes of a file, fewer when it is shorter; throws when it cannot be opened.
+std::string FileHead(const std::string& Path, std::size_t Count, const std::string& What) {
+  std::ifstream In(Path, std::ios::binary);
+  if (!In) throw EInput("cannot open " + What + " file " + Quoted(Path));
+  std::string Head(Count, '\0');
+  In.read(Head.data(), std::streamsize(Count));
+  if (In.bad()) throw EInput("cannot read " + What + " file " + Quoted(Path));
+  Head.resize(std::size_t(In.gcount()));
+  return Head;
+}
+
+// A .bmp goes through our own reader (as everything the program reads); any other picture,
+// recognised by its content, through Qt.
+funcs::TFastDIB LoadPicture(const std::string& Path) {
+  RequireFile(Path, "input");
+  funcs::TFastDIB Dib;
+  if (FileHead(Path, 2, "input") == "BM") {
+    try {
+      Dib.ReadBmpFile(Path);
+    } catch (const std::exception& E) {
+      throw EInput("cannot read " + Quoted(Path) + ": " + E.what());
+    }
+    return Dib;
+  }
+  QImageReader Reader(QFile::decodeName(Path.c_str()));
+  Reader.setDecideFormatFromContent(true);
+  QImage Image = Reader.read();
+  if (Image.isNull())
+    throw EInput("cannot read " + Quoted(Path) + ": " + Reader.errorString().toStdString());
+  platform::TBitmap Bitmap;
+  Bitmap.SetImage(Image);
+  Dib.CopyFromBitmap(Bitmap);
+  return Dib;
+}
+
+const char* SourceOption(TSource Source) {
+  return Source == TSource::Clipboard ? "--clipboard" : "--screen";
+}
+
+void RequireX11(TSource Source) {
+  if (!qGuiApp || !platform::IsX11())
+    throw EInput(std::string(SourceOption(Source)) + " needs an X11 session (no X display found)");
+}
+
+funcs::TFastDIB GrabScreen() {
+  RequireX11(TSource::Screen);
+  auto Capture = platform::TScreenCapture::Create();
+  const QRect Area = Capture->ScreenRect();
+  platform::TBitmap Bitmap;
+  if (!Area.isEmpty()) Capture->GrabArea(Area, Bitmap);
+  if (Bitmap.Empty()) throw EInput("cannot capture the screen");
+  funcs::TFastDIB Dib;
+  Dib.CopyFromBitmap(Bitmap);
+  return Dib;
+}
+
+// The pattern, or nothing when its file is empty (the tool's way of saving "no pattern").
+std::optional<funcs::TFastDIB> LoadPattern(const std::string& Path) {
+  RequireFile(Path, "pattern");
+  if (FileHead(Path, 1, "pattern").empty()) return std::nullopt;
+  funcs::TFastDIB Pattern;
+  try {
+    Pattern.ReadBmpFile(Path);
+  } catch (const std::exception& E) {
+    throw EInput("cannot read pattern " + Quoted(Path) + ": " + E.what());
+  }
+  if (Pattern.Width() == 0 || Pattern.Height() == 0) return std::nullopt;
+  return Pattern;
+}
+
+// Options that take a value; "--name=value" or "--name value".
+enum class TValueOption { None, Rect, Transparent, In, Font };
+
+TValueOption ValueOption(std::string_view Name) {
+  if (Name == "--rect") return TValueOption::Rect;
+  if (Name == "--transparent") return TValueOption::Transparent;
+  if (Name == "--in") return TValueOption::In;
+  if (Name == "--font") return TValueOption::Font;
+  return TValueOption::None;
+}
+
+} // namespace
+
+bool ParseRgb(const std::string& S, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B) {
+  const auto Parts = SplitAll(S, ',');
+  if (Parts.size() != 3) return false;
+  const auto PR = ParseByte(Parts[0]), PG = ParseByte(Parts[1]), PB = ParseByte(Parts[2]);
+  if (!PR || !PG || !PB) return false;
+  R = *PR;
+  G = *PG;
+  B = *PB;
+  return true;
+}
+
+bool ParseFontString(const std::string& S, funcs::TSFont& Font, std::string& Error) {
+  const std::string Bad = "bad font string: ";
+  const auto Fields = SplitAll(S, ';');
+  if (Fields[0].empty()) {
+    Error = Bad + "face is empty";
+    return false;
+  }
+  if (Fields.size() < 2 || Fields[1].empty()) {
+    Error = Bad + "size is missing";
+    return false;
+  }
+  const auto Size = ParseSize(Fields[1]);
+  if (!Size) {
+    Error = Bad + "size " + Quoted(Fields[1]) + " is not a number";
+    return false;
+  }
+  if (Fields.size() < 3 || Fields[2].empty()) {
+    Error = Bad + "colour is missing";
+    return false;
+  }
+  std::uint8_t R = 0, G = 0, B = 0;
+  if (!ParseRgb(Fields[2], R, G, B)) {
+    Error = Bad + "colour " + Quoted(Fields[2]) + " is not R,G,B with each 0..255";
+    return false;
+  }
+  std::uint8_t Style = 0;
+  for (std::size_t I = 3; I < Fields.size(); ++I) {
+    const std::string& Word = Fields[I];
+    if (Word.empty()) {
+      // The ';' that ends the string leaves one empty piece; an empty one inside is a slip.
+      if (I + 1 == Fields.size()) break;
+      Error = Bad + "empty style (two ';' in a row)";
+      return false;
+    }
+    const auto Bit = StyleBit(Word);
+    if (!Bit) {
+      Error = Bad + "unknown style " + Quoted(Word) + " (Bold, Italic, Underline or StrikeOut)";
+      return false;
+    }
+    Style |= *Bit;
+  }
+  Font.Name = Fields[0];
+  Font.Size = *Size;
+  Font.Color = funcs::TColor(R) | (funcs::TColor(G) << 8) | (funcs::TColor(B) << 16);
+  Font.Style = Style;
+  return true;
+}
+
+bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::string& Error) {
+  TOptions Result;
+  std::vector<std::string> Positional;
+  bool SourceGiven = false, RectGiven = false, TransparentGiven = false, FontGiven = false;
+  std::string FontText, TransparentText;
+  bool OptionsEnd = false;
+
+  for (std::size_t I = 0; I < Args.size(); ++I) {
+    const std::string& Arg = Args[I];
+    if (OptionsEnd || Arg.size() < 2 || Arg[0] != '-') {
+      Positional.push_back(Arg);
+      continue;
+    }
+    if (Arg == "--") {
+      OptionsEnd = true;
+      continue;
+    }
+    if (Arg == "--help" || Arg == "-h") {
+      Options = TOptions{};
+      Options.Mode = TMode::Help;
+      return true;
+    }
+    const auto Eq = Arg.find('=');
+    const std::string Name = Arg.substr(0, Eq);
+    const TValueOption Kind = ValueOption(Name);
+    if (Kind == TValueOption::None) {
+      if (Name == "--first" || Name == "--screen" || Name == "--clipboard") {
+        if (Eq != std::string::npos) {
+          Error = Name + " takes no value";
+          return false;
+        }
+        if (Name == "--first") {
+          Result.First = true;
+          continue;
+        }
+        const TSource Source = Name == "--screen" ? TSource::Screen : TSource::Clipboard;
+        if (SourceGiven && Result.Source != Source) {
+          Error = "give only one of --in, --screen and --clipboard";
+          return false;
+        }
+        SourceGiven = true;
+        Result.Source = Source;
+        continue;
+      }
+      Error = "unknown option " + Quoted(Arg) + " (see --help)";
+      return false;
+    }
+
+    std::string Value;
+    if (Eq != std::string::npos) {
+      Value = Arg.substr(Eq + 1);
+    } else {
+      // "--rect --first" is a forgotten value, not a rectangle named "--first".
+      if (I + 1 >= Args.size() || Args[I + 1].starts_with("--")) {
+        Error = Name + " needs a value";
+        return false;
+      }
+      Value = Args[++I];
+    }
+    switch (Kind) {
+    case TValueOption::Rect:
+      if (RectGiven) {
+        Error = "--rect given twice";
+        return false;
+      }
+      RectGiven = true;
+      Result.RectText = Value;
+      break;
+    case TValueOption::Transparent:
+      if (TransparentGiven) {
+        Error = "--transparent given twice";
+        return false;
+      }
+      TransparentGiven = true;
+      TransparentText = Value;
+      break;
+    case TValueOption::In:
+      if (SourceGiven && !(Result.Source == TSource::File && Result.InFile == Value)) {
+        Error = "give only one of --in, --screen and --clipboard";
+        return false;
+      }
+      SourceGiven = true;
+      Result.Source = TSource::File;
+      Result.InFile = Value;
+      break;
+    case TValueOption::Font:
+      if (FontGiven) {
+        Error = "--font given twice";
+        return false;
+      }
+      FontGiven = true;
+      FontText = Value;
+      break;
+    case TValueOption::None:
+      break;
+    }
+  }
+
+  if (Positional.empty()) {
+    Error = "missing command: image or text (see --help)";
+    return false;
+  }
+  const std::string& Command = Positional[0];
+  if (Command == "image") {
+    Result.Mode = TMode::Image;
+  } else if (Command == "text") {
+    Result.Mode = TMode::Text;
+  } else {
+    Error = "unknown command " + Quoted(Command) + " (image or text; see --help)";
+    return false;
+  }
+  if (Positional.size() < 2) {
+    Error = Result.Mode == TMode::Image ? "missing pattern file" : "missing text to find";
+    return false;
+  }
+  if (Positional.size() > 2) {
+    Error = "unexpected argument " + Quoted(Positional[2]);
+    return false;
+  }
+  Result.Subject = Positional[1];
+
+  if (Result.Mode == TMode::Image) {
+    if (FontGiven) {
+      Error = "--font is for text searches";
+      return false;
+    }
+    if (TransparentGiven) {
+      std::uint8_t R = 0, G = 0, B = 0;
+      if (!ParseRgb(TransparentText, R, G, B)) {
+        Error =
+            "bad --transparent " + Quoted(TransparentText) + ": want R,G,B, three numbers 0..255";
+        return false;
+      }
+      Result.Transparent = true;
+      Result.TransColor = funcs::MakeColorTriple(R, G, B);
+    }
+  } else {
+    if (TransparentGiven) {
+      Error = "--transparent is for image searches";
+      return false;
+    }
+    if (!FontGiven) {
+      Error = "text needs --font \"FACE;SIZE;R,G,B;STYLES\"";
+      return false;
+    }
+    if (!ParseFontString(FontText, Result.Font, Error)) return false;
+  }
+  Options = std::move(Result);
+  return true;
+}
+
+std::string UsageText() {
+  return "Usage:\n"
+         "  brevant-find image PATTERN.bmp [SOURCE] [--rect X,Y,W,H] [--first]"
+         " [--transparent R,G,B]\n"
+         "  brevant-find text TEXT --font \"FACE;SIZE;R,G,B;STYLES\" [SOURCE] [--rect X,Y,W,H]"
+         " [--first]\n"
+         "  brevant-find --help\n"
+         "\n"
+         "SOURCE, the picture searched:\n"
+         "  --in FILE     a .bmp, .png or other picture file\n"
+         "  --screen      the whole screen (default; needs an X11 session)\n"
+         "  --clipboard   the picture on the clipboard (only read; needs an X11 session)\n"
+         "\n"
+         "  --rect X,Y,W,H        search only there (unreadable: the whole picture)\n"
+         "  --first               stop at the first hit\n"
+         "  --transparent R,G,B   pattern pixels of this colour match anything\n"
+         "  --font                the font settings string as Get font shows it,\n"
+         "                        e.g. \"Arial;12;255,0,0;Bold;StrikeOut;\"\n"
+         "  --                    what follows is the pattern or text, even if it starts with -\n"
+         "\n"
+         "Prints the hits as x,y,w,h joined by ';' (an empty line when there is none).\n"
+         "Exit status: 0 found, 1 not found, 2 usage error or unreadable input.\n";
+}
+
+bool NeedsX11(const TOptions& Options) {
+  return Options.Mode != TMode::Help && Options.Source != TSource::File;
+}
+
+int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
+  try {
+    TOptions Options;
+    std::string Error;
+    if (!ParseArgs(Args, Options, Error)) throw EInput(Error);
+    if (Options.Mode == TMode::Help) {
+      Out << UsageText();
+      return ExitFound;
+    }
+    if (NeedsX11(Options)) RequireX11(Options.Source);
+
+    // Everything the search needs is read before the haystack, so a bad pattern is reported
+    // without grabbing the screen first.
+    std::optional<funcs::TFastDIB> Pattern;
+    if (Options.Mode == TMode::Image) {
+      Pattern = LoadPattern(Options.Subject);
+      if (!Pattern) {
+        // An empty pattern file: no hit, as the engine has it.
+        if (Options.Source == TSource::File) LoadPicture(Options.InFile);
+        Out << '\n';
+        return ExitNotFound;
+      }
+    }
+
+    funcs::TFastDIB Haystack;
+    switch (Options.Source) {
+    case TSource::File:
+      Haystack = LoadPicture(Options.InFile);
+      break;
+    case TSource::Screen:
+      Haystack = GrabScreen();
+      break;
+    case TSource::Clipboard:
+      if (!Haystack.ReadClipboardDib()) {
+        Out << '\n';
+        return ExitNotFound;
+      }
+      break;
+    }
+
+    std::string Result;
+    bool Found = false;
+    if (Options.Mode == TMode::Image) {
+      funcs::TRect SearchRect{};
+      funcs::TextToRect(Options.RectText, SearchRect);
+      funcs::TRects Hits;
+      Found = funcs::FindPattern(Haystack, *Pattern, Options.First, Options.Transparent,
+                                 Options.TransColor, SearchRect, Hits);
+      if (Found) funcs::AppendResultText(Hits, Result);
+    } else {
+      Found = funcs::FindTextIn(Haystack, Options.Subject, Options.Font, Options.First,
+                                Options.RectText, Result);
+    }
+    if (!Found) Result.clear();
+    Out << Result << '\n';
+    return Found ? ExitFound : ExitNotFound;
+  } catch (const std::bad_alloc&) {
+    Err << Prefix << "out of memory\n";
+  } catch (const std::exception& E) {
+    Err << Prefix << E.what() << '\n';
+  } catch (...) {
+    Err << Prefix << "unexpected error\n";
+  }
   return ExitError;
 }
 
