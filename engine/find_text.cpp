@@ -7,6 +7,17 @@
 
 namespace funcs {
 
+namespace {
+
+bool HasOpaquePixel(const TFastDIB& Pattern, TColorTriple TransColor) {
+  for (int Row = 0; Row < Pattern.Height(); ++Row)
+    for (int Col = 0; Col < Pattern.Width(); ++Col)
+      if (!SameColor(Pattern.PixelAt(Row, Col), TransColor)) return true;
+  return false;
+}
+
+} // namespace
+
 TColor TextBackgroundColor(TColor TextColor) {
   return TextColor == clFuchsia ? clWhite : clFuchsia;
 }
@@ -38,8 +49,11 @@ bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOn
   Pattern.Allocate(Width, Height, 24);
   Pattern.CopyFromBitmap(TextBitmap);
 
-  return FindPattern(Haystack, Pattern, FirstOnly, true, ColorToTriple(Background), SearchRect,
-                     Rects);
+  // Only pixels unlike the background take part. A text that leaves none (blanks only, or a
+  // colour whose pixels equal the background) would match at every position: not found.
+  const TColorTriple TransColor = ColorToTriple(Background);
+  if (!HasOpaquePixel(Pattern, TransColor)) return false;
+  return FindPattern(Haystack, Pattern, FirstOnly, true, TransColor, SearchRect, Rects);
 }
 
 bool FindTextIn(const TFastDIB& Haystack, const std::string& Text, const TSFont& Font,
