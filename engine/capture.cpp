@@ -1,9 +1,29 @@
+#include <cstdlib>
+
 #include "bitmap.h"
+#include "capture.h"
+#include "clipboard.h"
 #include "find.h"
 
 namespace funcs {
 
-void CaptureActiveWindow(platform::TBitmap&) {}
-void CopyActiveWindowToClipboard() {}
+void CaptureActiveWindow(platform::TBitmap& B) {
+  std::unique_ptr<platform::TScreenCapture> Capture = platform::TScreenCapture::Create();
+  const QRect Window = Capture->ForegroundWindowRect();
+  const int W = std::abs(Window.width()), H = std::abs(Window.height());
+  B.SetSize(0, 0); // nothing of an earlier picture stays
+  B.SetWidth(W);
+  B.SetHeight(H);
+  // The bitmap keeps its size and drawing settings; what cannot be grabbed stays black.
+  platform::TBitmap Grab;
+  Capture->GrabArea(QRect(Window.x(), Window.y(), W, H), Grab);
+  B.Canvas().Draw(0, 0, Grab);
+}
+
+void CopyActiveWindowToClipboard() {
+  platform::TBitmap Bitmap;
+  CaptureActiveWindow(Bitmap);
+  platform::PutBitmapOnClipboard(Bitmap);
+}
 
 } // namespace funcs

@@ -1,11 +1,50 @@
+// The pixel image's readers that need the platform: the clipboard and platform bitmaps.
+#include <cstring>
+
 #include "bitmap.h"
+#include "clipboard.h"
+#include "dib_reader.h"
 #include "fastdib.h"
 
 namespace funcs {
 
 bool TFastDIB::ReadClipboardDib() {
-  return false;
+  std::optional<std::vector<std::uint8_t>> Bytes = platform::ClipboardDibBytes();
+  if (!Bytes) return false;
+  TFastDIB Read;
+  try {
+    ReadBmpOrDibBytes(*Bytes, Read);
+  } catch (const EBitmapError&) {
+    // Another program's BMP that our reader refuses may still be a picture Qt can read.
+    platform::TBitmap Bitmap;
+    if (!platform::ClipboardBitmap(Bitmap)) return false;
+    Read.CopyFromBitmap(Bitmap);
+  }
+  if (Read.Width() == 0 || Read.Height() == 0) return false;
+  *this = std::move(Read);
+  return true;
 }
-void TFastDIB::CopyFromBitmap(const platform::TBitmap&) {}
+
+void TFastDIB::CopyFromBitmap(const platform::TBitmap& Bitmap) {
+  if (Bitmap.Empty()) {
+    *this = TFastDIB();
+    return;
+  }
+  const QImage& Image = Bitmap.Image();
+  const int W = Image.width(), H = Image.height();
+  // The display's format: 32 bits with 8-8-8 masks, bottom-up.
+  Allocate(W, H, 0);
+  for (int Y = 0; Y < H; ++Y) {
+    const auto* Src = reinterpret_cast<const std::uint32_t*>(Image.constScanLine(Y));
+    std::uint8_t* Dst = RowPtr(H - 1 - Y);
+    for (int X = 0; X < W; ++X) {
+      const std::uint32_t P = Src[X] & 0x00FFFFFFu;
+      Dst[4 * X] = std::uint8_t(P);
+      Dst[4 * X + 1] = std::uint8_t(P >> 8);
+      Dst[4 * X + 2] = std::uint8_t(P >> 16);
+      Dst[4 * X + 3] = 0;
+    }
+  }
+}
 
 } // namespace funcs

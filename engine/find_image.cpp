@@ -1,17 +1,48 @@
+#include <filesystem>
+#include <system_error>
+
 #include "find.h"
+#include "matcher.h"
+#include "texts.h"
 
 namespace funcs {
 
-bool FindImage(const std::string&, bool, bool, TColorTriple, const std::string&,
-               std::string& ResultText) {
-  ResultText.clear();
-  return false;
+bool FindImage(const std::string& PatternFile, bool FirstOnly, bool Transparent,
+               TColorTriple TransColor, const std::string& RectText, std::string& ResultText) {
+  // The haystack is read before the pattern file is looked at.
+  TFastDIB Haystack;
+  Haystack.ReadClipboardDib();
+  return FindImageIn(Haystack, PatternFile, FirstOnly, Transparent, TransColor, RectText,
+                     ResultText);
 }
 
-bool FindImageIn(const TFastDIB&, const std::string&, bool, bool, TColorTriple, const std::string&,
+bool FindImageIn(const TFastDIB& Haystack, const std::string& PatternFile, bool FirstOnly,
+                 bool Transparent, TColorTriple TransColor, const std::string& RectText,
                  std::string& ResultText) {
-  ResultText.clear();
-  return false;
+  TFastDIB Pattern;
+  TRects Hits;
+  bool Found = false;
+  std::error_code Error;
+  if (!PatternFile.empty() && std::filesystem::exists(PatternFile, Error)) {
+    bool Readable = true;
+    try {
+      Pattern.ReadBmpFile(PatternFile);
+    } catch (const EBitmapError&) {
+      // An empty work file (no pattern) or one that is no bitmap: nothing to look for.
+      // Failures to open or read the file are not caught here.
+      Readable = false;
+    }
+    if (Readable) {
+      TRect SearchRect;
+      TextToRect(RectText, SearchRect);
+      Found = FindPattern(Haystack, Pattern, FirstOnly, Transparent, TransColor, SearchRect, Hits);
+    }
+  }
+  if (Found)
+    AppendResultText(Hits, ResultText);
+  else
+    ResultText.clear();
+  return Found;
 }
 
 } // namespace funcs

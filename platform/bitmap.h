@@ -96,6 +96,10 @@ public:
 private:
   QImage FImage;
   TCanvas FCanvas;
+  // The size asked for; the image takes it once both are non-zero (a width set before the
+  // height is kept meanwhile).
+  int FWantWidth = 0;
+  int FWantHeight = 0;
 };
 
 } // namespace platform

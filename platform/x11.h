@@ -5,4 +5,8 @@ namespace platform {
 // True when the application runs on X11 with a live connection (not under offscreen).
 bool IsX11();
 
+// The one place that decides whether the X11 backends (hot key, capture) run: on X11, unless
+// BREVANT_NO_X11 is set (tests use it to run the plain backends under a real X server).
+bool UseX11Backends();
+
 } // namespace platform
