@@ -1,6 +1,7 @@
 // A colour button with a drop-down palette.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "types.h"
@@ -16,7 +17,12 @@ public:
   // Redraws; raises nothing.
   void SetColor(funcs::TColor Color);
 
-  int Tag = 0;  // free for the owner
+  int Tag = 0; // free for the owner
+
+  // The open drop-down palette, or none.
+  QWidget* Palette() const;
+  // What a choice in the palette does: sets the colour and raises ChangeColor if it differs.
+  void Choose(funcs::TColor Color);
 
 signals:
   // After the palette has been opened by a click, Space or Enter.
@@ -32,6 +38,7 @@ protected:
 private:
   void DropDown();
   funcs::TColor FColor = funcs::clBlack;
+  QPointer<QWidget> FPalette;
 };
 
 } // namespace platform

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class TFontPreview;
+
 class TscFontComboBox : public QComboBox {
   Q_OBJECT
 public:
@@ -22,13 +24,18 @@ public:
   void SetFontName(const QString& Name);
 
   QString PreviewText;
+  // The preview window (240 x 60), shown beside the dropped-down list.
+  QWidget* Preview() const;
+  void hidePopup() override;
 
 signals:
   // The user chose a face.
   void Change();
 
 private:
+  void ShowPreview(int Index);
   QString FFontName;
+  TFontPreview* FPreview = nullptr;
 };
 
 } // namespace platform

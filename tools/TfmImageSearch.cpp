@@ -1,1 +1,168 @@
-// placeholder
+#include "TfmImageSearch.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "CopyBitmapToClipboard.h"
+#include "MarkHits.h"
+#include "TForms.h"
+#include "TfmChild.h"
+#include "TfmMain.h"
+#include "TfmSearchRect.h"
+#include "colorselector.h"
+#include "dialogs.h"
+#include "funcs.h"
+
+namespace {
+
+const QString BitmapFilter = QStringLiteral("Bitmaps (*.bmp)");
+
+template <typename W> W* Named(W* Widget, const char* Name, const QString& Caption = {}) {
+  Widget->setObjectName(QString::fromLatin1(Name));
+  if (!Caption.isEmpty()) Widget->setAccessibleName(Caption);
+  return Widget;
+}
+
+TfmChild* Target() {
+  if (!fmMain || fmMain->ChildCount() <= 0) return nullptr;
+  return fmMain->ActiveChild();
+}
+
+} // namespace
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+  emit Paint();
+}
+
+QString PatternFileName(const QString& Chosen) {
+  // Only the exact lower-case extension counts.
+  if (Chosen.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive)) return Chosen;
+  return Chosen + QLatin1String(".bmp");
+}
+
+QString WorkFilePath() {
+  const QString Beside = QCoreApplication::applicationDirPath();
+  const QFileInfo Dir(Beside);
+  if (!Beside.isEmpty() && Dir.isDir() && Dir.isWritable()) return Beside + "/temp.bmp";
+  // An installed program's folder is not ours to write.
+  const QString Cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  QDir().mkpath(Cache);
+  return Cache + "/temp.bmp";
+}
+
+void ShowPatternInTool(TfmChild* Window) {
+  if (!Window || !fmImageSearch) return;
+  const platform::TBitmap& P = Window->bmPattern;
+  fmImageSearch->FitToPattern(P.Width(), P.Height());
+}
+
+TfmImageSearch::TfmImageSearch(QWidget* Parent)
+    : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName("fmImageSearch");
+  setWindowTitle("Image Search");
+  SetClientSize(225, 203);
+  move(596, 351);
+
+  SpeedButton1 = Named(new QPushButton("Find", this), "SpeedButton1", "Find");
+  SpeedButton1->setGeometry(8, 8, 65, 22);
+  SpeedButton2 = Named(new QPushButton("Save", this), "SpeedButton2", "Save");
+  SpeedButton2->setGeometry(80, 8, 65, 22);
+  SpeedButton3 = Named(new QPushButton("Load", this), "SpeedButton3", "Load");
+  SpeedButton3->setGeometry(152, 8, 65, 22);
+  cbFirst = Named(new QCheckBox("First only", this), "cbFirst", "First only");
+  cbFirst->setGeometry(8, 40, 73, 17);
+  cbTrans = Named(new QCheckBox("Transparent", this), "cbTrans", "Transparent");
+  cbTrans->setGeometry(88, 40, 81, 17);
+  Label3 = Named(new QLabel("Transparent color:", this), "Label3", "Transparent color:");
+  Label3->move(8, 64);
+  Label3->adjustSize();
+  csColor = Named(new platform::TColorSelector(this), "csColor", "Transparent color:");
+  csColor->setGeometry(105, 62, 49, 21);
+  csColor->SetColor(funcs::clBlack);
+  Image = Named(new TPaintBox(this), "Image");
+  Image->setGeometry(8, 88, 209, 113);
+
+  connect(SpeedButton1, &QPushButton::clicked, this, &TfmImageSearch::SpeedButton1Click);
+  connect(SpeedButton2, &QPushButton::clicked, this, &TfmImageSearch::SpeedButton2Click);
+  connect(SpeedButton3, &QPushButton::clicked, this, &TfmImageSearch::SpeedButton3Click);
+  connect(csColor, &platform::TColorSelector::Click, this, &TfmImageSearch::csColorClick);
+  connect(csColor, &platform::TColorSelector::ChangeColor, this,
+          &TfmImageSearch::csColorChangeColor);
+  connect(Image, &TPaintBox::Paint, this, &TfmImageSearch::ImagePaint);
+}
+
+void TfmImageSearch::SetClientSize(int Width, int Height) {
+  setFixedSize(Width, Height);
+}
+
+void TfmImageSearch::FitToPattern(int Width, int Height) {
+  SetClientSize(std::max(Width + 14, 225), std::max(Height + 50, 203));
+  Image->resize(Width, Height);
+  Image->update();
+}
+
+void TfmImageSearch::SpeedButton1Click() {
+  TfmChild* W = Target();
+  if (!W) return;
+  platform::TBitmap Copy;
+  CopyScreenshot(W, Copy);
+  CopyBitmapToClipboard(Copy);
+  const QString WorkFile = WorkFilePath();
+  W->Pattern().SaveToFile(WorkFile.toStdString());
+  funcs::TRect R{0, 0, 0, 0};
+  if (fmSearchRect && fmSearchRect->cbEnabled && fmSearchRect->cbEnabled->isChecked())
+    R = GetSearchRect(W);
+  const funcs::TColor C = csColor->Color();
+  const funcs::TColorTriple Trans = funcs::MakeColorTriple(
+      std::uint8_t(C & 0xFF), std::uint8_t((C >> 8) & 0xFF), std::uint8_t((C >> 16) & 0xFF));
+  std::string RectText;
+  funcs::RectToText(R, RectText);
+  std::string Result;
+  funcs::FindImage(WorkFile.toStdString(), cbFirst->isChecked(), cbTrans->isChecked(), Trans,
+                   RectText, Result);
+  MarkHits(Copy, Result);
+  DrawBitmapOnImage(W, Copy);
+}
+
+void TfmImageSearch::SpeedButton2Click() {
+  TfmChild* W = Target();
+  if (!W) return;
+  const std::optional<QString> Chosen = platform::SaveFileDialog(this, BitmapFilter);
+  if (!Chosen) return;
+  W->Pattern().SaveToFile(PatternFileName(*Chosen).toStdString());
+}
+
+void TfmImageSearch::SpeedButton3Click() {
+  TfmChild* W = Target();
+  if (!W) return;
+  const std::optional<QString> Chosen = platform::OpenFileDialog(this, BitmapFilter);
+  if (!Chosen) return;
+  // Read into a fresh bitmap first: a file that is not a bitmap leaves the pattern as it was.
+  platform::TBitmap Loaded;
+  Loaded.LoadFromFile(Chosen->toStdString());
+  W->PatternBitmap() = std::move(Loaded);
+  ShowPatternInTool(W);
+}
+
+void TfmImageSearch::ImagePaint() {
+  TfmChild* W = Target();
+  if (!W || W->Pattern().Empty()) return;
+  QPainter P(Image);
+  P.drawImage(0, 0, W->Pattern().Image());
+}
+
+void TfmImageSearch::csColorClick() {
+  csColor->Tag = 1;
+}
+
+void TfmImageSearch::csColorChangeColor() {
+  csColor->Tag = 0;
+}

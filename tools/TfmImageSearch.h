@@ -35,14 +35,16 @@ class TfmImageSearch : public QWidget {
 public:
   explicit TfmImageSearch(QWidget* Parent = nullptr);
 
-  void SpeedButton1Click();  // Find
-  void SpeedButton2Click();  // Save
-  void SpeedButton3Click();  // Load
+  void SpeedButton1Click(); // Find
+  void SpeedButton2Click(); // Save
+  void SpeedButton3Click(); // Load
   void ImagePaint();
   void csColorClick();
   void csColorChangeColor();
   // Client size of the window (the designed 225 x 203 at start).
   void SetClientSize(int Width, int Height);
+  // Client area max(w + 14, 225) x max(h + 50, 203), paint box w x h, repainted.
+  void FitToPattern(int Width, int Height);
 
   QPushButton* SpeedButton1 = nullptr;
   QPushButton* SpeedButton2 = nullptr;

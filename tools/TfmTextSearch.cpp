@@ -1,1 +1,266 @@
-// placeholder
+#include "TfmTextSearch.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "CopyBitmapToClipboard.h"
+#include "MarkHits.h"
+#include "TForms.h"
+#include "TSampleLabel.h"
+#include "TfmChild.h"
+#include "TfmMain.h"
+#include "TfmSearchRect.h"
+#include "TfmShowText.h"
+#include "colorselector.h"
+#include "fontcombobox.h"
+#include "funcs.h"
+#include "spinedit.h"
+
+std::string FontNameFromItem(const std::string& S) {
+  std::string Name = S.empty() ? std::string("Tahoma") : S;
+  const auto Eq = Name.find('=');
+  if (Eq != std::string::npos) Name.erase(Eq);
+  return Name;
+}
+
+void MakeSFont(const std::string& Name, int Size, funcs::TColor Color, std::uint8_t Style,
+               funcs::TSFont& Font) {
+  Font.Name = FontNameFromItem(Name);
+  Font.Size = Size;
+  Font.Color = Color;
+  Font.Style = Style;
+}
+
+void ApplySampleFont(TfmChild* Window) {
+  if (!Window || !fmTextSearch) return;
+  const TfmTextSearch* T = fmTextSearch;
+  funcs::TSFont Font;
+  MakeSFont(T->cbFont->FontName().toStdString(), T->seSize->Value(), T->csColor->Color(),
+            T->StyleFlags, Font);
+  Window->lbSample->SetSampleFont(Font);
+  Window->lbSample->SetCaption(T->etText->text());
+}
+
+namespace {
+
+template <typename W> W* Named(W* Widget, const char* Name, const QString& Caption = {}) {
+  Widget->setObjectName(QString::fromLatin1(Name));
+  if (!Caption.isEmpty()) Widget->setAccessibleName(Caption);
+  return Widget;
+}
+
+// The active screenshot window when there is at least one.
+TfmChild* Target() {
+  if (!fmMain || fmMain->ChildCount() <= 0) return nullptr;
+  return fmMain->ActiveChild();
+}
+
+} // namespace
+
+TfmTextSearch::TfmTextSearch(QWidget* Parent)
+    : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName("fmTextSearch");
+  setWindowTitle("Text");
+  setFixedSize(225, 326);
+  move(647, 148);
+
+  GroupBox1 = Named(new QGroupBox("Text options", this), "GroupBox1", "Text options");
+  GroupBox1->setGeometry(5, 2, 216, 239);
+  Label1 = Named(new QLabel("Font type", GroupBox1), "Label1", "Font type");
+  Label1->move(4, 17);
+  cbFont = Named(new platform::TscFontComboBox(GroupBox1), "cbFont", "Font type");
+  cbFont->setGeometry(3, 33, 209, 24);
+  Label3 = Named(new QLabel("Color:", GroupBox1), "Label3", "Color:");
+  Label3->move(4, 62);
+  csColor = Named(new platform::TColorSelector(GroupBox1), "csColor", "Color:");
+  csColor->setGeometry(36, 62, 57, 22);
+  Label2 = Named(new QLabel("Size:", GroupBox1), "Label2", "Size:");
+  Label2->move(124, 62);
+  seSize = Named(new platform::TSpinEdit(GroupBox1), "seSize", "Size:");
+  seSize->setGeometry(155, 62, 57, 22);
+  seSize->SetValue(8);
+  cbBold = Named(new QCheckBox("Bold", GroupBox1), "cbBold", "Bold");
+  cbBold->setGeometry(4, 94, 97, 17);
+  cbUnderline = Named(new QCheckBox("Underline", GroupBox1), "cbUnderline", "Underline");
+  cbUnderline->setGeometry(108, 94, 97, 17);
+  cbItalic = Named(new QCheckBox("Italic", GroupBox1), "cbItalic", "Italic");
+  cbItalic->setGeometry(4, 118, 97, 17);
+  cbStrikeOut = Named(new QCheckBox("StrikeOut", GroupBox1), "cbStrikeOut", "StrikeOut");
+  cbStrikeOut->setGeometry(108, 118, 97, 17);
+  etText = Named(new QLineEdit("Vexilla", GroupBox1), "etText", "Text to find");
+  etText->setGeometry(3, 158, 209, 21);
+  etTextLabel = Named(new QLabel("Text to find", GroupBox1), "etTextLabel", "Text to find");
+  etTextLabel->adjustSize();
+  etTextLabel->move(3, 158 - 3 - etTextLabel->height());
+  etTextLabel->setBuddy(etText);
+  cbFirst = Named(new QCheckBox("Only first founded", GroupBox1), "cbFirst", "Only first founded");
+  cbFirst->setGeometry(4, 182, 121, 17);
+  SpeedButton2 = Named(new QPushButton("Get font", GroupBox1), "SpeedButton2", "Get font");
+  SpeedButton2->setGeometry(39, 212, 81, 22);
+  SpeedButton1 = Named(new QPushButton("Find", GroupBox1), "SpeedButton1", "Find");
+  SpeedButton1->setGeometry(129, 212, 81, 22);
+
+  GroupBox2 = Named(new QGroupBox("Sample options", this), "GroupBox2", "Sample options");
+  GroupBox2->setGeometry(5, 242, 215, 79);
+  cbShow = Named(new QCheckBox("Show sample", GroupBox2), "cbShow", "Show sample");
+  cbShow->setGeometry(8, 24, 97, 17);
+  Label4 = Named(new QLabel("X:", GroupBox2), "Label4", "X:");
+  Label4->move(8, 52);
+  seX = Named(new platform::TSpinEdit(GroupBox2), "seX", "X:");
+  seX->setGeometry(24, 48, 41, 22);
+  seX->SetValue(0);
+  Label5 = Named(new QLabel("Y:", GroupBox2), "Label5", "Y:");
+  Label5->move(72, 52);
+  seY = Named(new platform::TSpinEdit(GroupBox2), "seY", "Y:");
+  seY->setGeometry(88, 48, 41, 22);
+  seY->SetValue(0);
+  for (QLabel* L : {Label1, Label3, Label2, Label4, Label5})
+    L->adjustSize();
+  cbFont->PreviewText = etText->text();
+
+  connect(cbFont, &platform::TscFontComboBox::Change, this, &TfmTextSearch::cbFontChange);
+  connect(seSize, &platform::TSpinEdit::Change, this, &TfmTextSearch::seSizeChange);
+  connect(csColor, &platform::TColorSelector::Click, this, &TfmTextSearch::csColorClick);
+  connect(csColor, &platform::TColorSelector::ChangeColor, this,
+          &TfmTextSearch::csColorChangeColor);
+  connect(cbBold, &QCheckBox::toggled, this, &TfmTextSearch::cbBoldClick);
+  connect(cbItalic, &QCheckBox::toggled, this, &TfmTextSearch::cbItalicClick);
+  connect(cbUnderline, &QCheckBox::toggled, this, &TfmTextSearch::cbUnderlineClick);
+  connect(cbStrikeOut, &QCheckBox::toggled, this, &TfmTextSearch::cbStrikeOutClick);
+  connect(etText, &QLineEdit::textChanged, this, &TfmTextSearch::etTextChange);
+  connect(cbShow, &QCheckBox::toggled, this, &TfmTextSearch::cbShowClick);
+  connect(seX, &platform::TSpinEdit::Change, this, &TfmTextSearch::seXChange);
+  connect(seY, &platform::TSpinEdit::Change, this, &TfmTextSearch::seYChange);
+  connect(SpeedButton1, &QPushButton::clicked, this, &TfmTextSearch::SpeedButton1Click);
+  connect(SpeedButton2, &QPushButton::clicked, this, &TfmTextSearch::SpeedButton2Click);
+
+  FormCreate();
+}
+
+void TfmTextSearch::FormCreate() {
+  cbFont->SetItemIndex(cbFont->IndexOf("Tahoma=TA"));
+  csColor->SetColor(funcs::clBlack);
+}
+
+void TfmTextSearch::SetFontControls(const std::string& Name, int Size, funcs::TColor Color,
+                                    std::uint8_t Style) {
+  cbFont->SetFontName(QString::fromStdString(Name));
+  seSize->SetValue(Size);
+  csColor->SetColor(Color);
+  cbBold->setChecked(Style & funcs::fsBold);
+  cbItalic->setChecked(Style & funcs::fsItalic);
+  cbUnderline->setChecked(Style & funcs::fsUnderline);
+  cbStrikeOut->setChecked(Style & funcs::fsStrikeOut);
+}
+
+QString TfmTextSearch::FontSettingsString() const {
+  const funcs::TColor C = csColor->Color();
+  QString S = QString::fromStdString(FontNameFromItem(cbFont->FontName().toStdString()));
+  S += ';' + seSize->Text() + ';';
+  S += QStringLiteral("%1,%2,%3;").arg(C & 0xFF).arg((C >> 8) & 0xFF).arg((C >> 16) & 0xFF);
+  if (cbBold->isChecked()) S += "Bold;";
+  if (cbItalic->isChecked()) S += "Italic;";
+  if (cbUnderline->isChecked()) S += "Underline;";
+  if (cbStrikeOut->isChecked()) S += "StrikeOut;";
+  return S;
+}
+
+void TfmTextSearch::RefreshSample() {
+  if (TfmChild* W = Target()) ApplySampleFont(W);
+}
+
+namespace {
+
+void SetBit(std::uint8_t& Flags, std::uint8_t Bit, bool On) {
+  Flags = On ? std::uint8_t(Flags | Bit) : std::uint8_t(Flags & ~Bit);
+}
+
+} // namespace
+
+void TfmTextSearch::cbFontChange() {
+  RefreshSample();
+}
+
+void TfmTextSearch::seSizeChange() {
+  RefreshSample();
+}
+
+void TfmTextSearch::csColorClick() {
+  csColor->Tag = 1;
+}
+
+void TfmTextSearch::csColorChangeColor() {
+  csColor->Tag = 0;
+  RefreshSample();
+}
+
+void TfmTextSearch::cbBoldClick() {
+  SetBit(StyleFlags, funcs::fsBold, cbBold->isChecked());
+  RefreshSample();
+}
+
+void TfmTextSearch::cbItalicClick() {
+  SetBit(StyleFlags, funcs::fsItalic, cbItalic->isChecked());
+  RefreshSample();
+}
+
+void TfmTextSearch::cbUnderlineClick() {
+  SetBit(StyleFlags, funcs::fsUnderline, cbUnderline->isChecked());
+  RefreshSample();
+}
+
+void TfmTextSearch::cbStrikeOutClick() {
+  SetBit(StyleFlags, funcs::fsStrikeOut, cbStrikeOut->isChecked());
+  RefreshSample();
+}
+
+void TfmTextSearch::etTextChange() {
+  cbFont->PreviewText = etText->text();
+  RefreshSample();
+}
+
+void TfmTextSearch::cbShowClick() {
+  TfmChild* W = Target();
+  if (!W) return;
+  W->lbSample->setVisible(cbShow->isChecked());
+  W->lbSample->move(seX->Value(), seY->Value());
+  ApplySampleFont(W);
+}
+
+void TfmTextSearch::seXChange() {
+  if (TfmChild* W = Target()) W->lbSample->move(seX->Value(), W->lbSample->y());
+}
+
+void TfmTextSearch::seYChange() {
+  if (TfmChild* W = Target()) W->lbSample->move(W->lbSample->x(), seY->Value());
+}
+
+void TfmTextSearch::SpeedButton1Click() {
+  TfmChild* W = Target();
+  if (!W) return;
+  platform::TBitmap Copy;
+  CopyScreenshot(W, Copy);
+  CopyBitmapToClipboard(Copy);
+  funcs::TRect R{0, 0, 0, 0};
+  if (fmSearchRect && fmSearchRect->cbEnabled && fmSearchRect->cbEnabled->isChecked())
+    R = GetSearchRect(W);
+  std::string RectText;
+  funcs::RectToText(R, RectText);
+  funcs::TSFont Font;
+  MakeSFont(cbFont->FontName().toStdString(), seSize->Value(), csColor->Color(), StyleFlags, Font);
+  std::string Result;
+  funcs::FindText(etText->text().toStdString(), Font, cbFirst->isChecked(), RectText, Result);
+  MarkHits(Copy, Result);
+  DrawBitmapOnImage(W, Copy);
+}
+
+void TfmTextSearch::SpeedButton2Click() {
+  if (!fmShowText) return;
+  fmShowText->etText->setText(FontSettingsString());
+  fmShowText->setWindowTitle("Font settings string");
+  fmShowText->ShowModal();
+}

@@ -1,1 +1,77 @@
-// placeholder
+// The tool windows' screen positions, kept from one run to the next.
+#include <QFileInfo>
+#include <QSettings>
+#include <QWidget>
+#include <array>
+#include <utility>
+
+#include "TForms.h"
+#include "TfmImageSearch.h"
+#include "TfmMain.h"
+#include "TfmSearchRect.h"
+#include "TfmTextSearch.h"
+#include "dialogs.h"
+
+namespace {
+
+enum class TAxis { X, Y };
+
+struct TPositionValue {
+  const char* Name;
+  QWidget* Window;
+  TAxis Axis;
+};
+
+std::array<TPositionValue, 6> PositionValues() {
+  return {{{"TextToolX", fmTextSearch, TAxis::X},
+           {"TextToolY", fmTextSearch, TAxis::Y},
+           {"ImageToolX", fmImageSearch, TAxis::X},
+           {"ImageToolY", fmImageSearch, TAxis::Y},
+           {"RectToolX", fmSearchRect, TAxis::X},
+           {"RectToolY", fmSearchRect, TAxis::Y}}};
+}
+
+QSettings::Status Flush(QSettings& Settings) {
+  Settings.sync();
+  return Settings.status();
+}
+
+} // namespace
+
+bool TfmMain::SaveToolPositions() {
+  QSettings Settings(QSettings::IniFormat, QSettings::UserScope, "Quillon");
+  for (const TPositionValue& V : PositionValues()) {
+    if (!V.Window) continue;
+    // The frame's outer top-left corner.
+    const int Value = V.Axis == TAxis::X ? V.Window->x() : V.Window->y();
+    Settings.setValue(V.Name, Value);
+    if (!Settings.isWritable() || Flush(Settings) != QSettings::NoError) {
+      platform::ShowError(QStringLiteral("Failed to set data for '%1'").arg(V.Name));
+      return false;
+    }
+  }
+  return true;
+}
+
+void TfmMain::RestoreToolPositions() {
+  QSettings Settings(QSettings::IniFormat, QSettings::UserScope, "Quillon");
+  if (!QFileInfo::exists(Settings.fileName())) return;
+  for (const TPositionValue& V : PositionValues()) {
+    if (!Settings.contains(V.Name)) {
+      platform::ShowError(QStringLiteral("Failed to get data for '%1'").arg(V.Name));
+      return;
+    }
+    bool Ok = false;
+    // Through the text: QVariant's own toInt would wrap 2147483648 and accept it.
+    const int Value = Settings.value(V.Name).toString().toInt(&Ok);
+    if (!Ok) {
+      platform::ShowError(QStringLiteral("Invalid data type for '%1'").arg(V.Name));
+      return;
+    }
+    if (!V.Window) continue;
+    if (V.Axis == TAxis::X)
+      V.Window->move(Value, V.Window->y());
+    else
+      V.Window->move(V.Window->x(), Value);
+  }
+}
