@@ -1,6 +1,7 @@
 // Builds BMP files and bare DIBs byte by byte for the reader tests.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -40,7 +41,7 @@ struct TDib {
 
   // Header, masks and table: what precedes the pixels.
   TBytes Head() const {
-    TBytes B(HeaderSize, 0);
+    TBytes B(HeaderSize == 12 ? 12 : std::max<std::uint32_t>(HeaderSize, 40), 0);
     Put32(B, 0, HeaderSize);
     if (HeaderSize == 12) {
       Put16(B, 4, std::uint32_t(Width));
@@ -58,6 +59,7 @@ struct TDib {
       if (Masks && HeaderSize >= 52)
         for (std::size_t i = 0; i < (HeaderSize >= 56 ? 4u : 3u); ++i)
           Put32(B, 40 + 4 * i, (*Masks)[i]);
+      B.resize(HeaderSize); // an odd header size keeps only what it claims
     }
     if (Masks && (HeaderSize == 40 || HeaderSize == 64))
       for (std::size_t i = 0; i < (Compression == 6 ? 4u : 3u); ++i)
