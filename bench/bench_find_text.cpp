@@ -1,0 +1,109 @@
+// The find-text operation end to end on a full-screen picture, next to its parts.
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bitmap.h"
+#include "clipboard.h"
+#include "funcs.h"
+#include "textfont.h"
+
+namespace {
+
+const funcs::TSFont Font{"DejaVu Sans", 8, funcs::clBlack, 0};
+const std::string Needle = "Vexilla";
+
+// A desktop-like 1920x1080 picture: panels, lines of small text everywhere, the needle once.
+platform::TBitmap Screenshot() {
+  platform::TBitmap B;
+  B.SetSize(1920, 1080);
+  platform::TCanvas& C = B.Canvas();
+  C.Pen.Style = platform::TPenStyle::Clear;
+  const funcs::TColor Panels[] = {0xF0F0F0, 0xFFFFFF, 0xE8D8C8, 0x404040};
+  for (int I = 0; I < 4; ++I) {
+    C.Brush.Color = Panels[I];
+    C.Rectangle(I * 480, 0, I * 480 + 481, 1081);
+  }
+  C.Brush.Style = platform::TBrushStyle::Clear;
+  for (int Y = 4; Y + 16 < 1080; Y += 16)
+    for (int X = 4; X + 480 < 1920; X += 480) {
+      C.SetFont({"DejaVu Sans", 8, X >= 1440 ? funcs::clWhite : funcs::clBlack, 0});
+      C.TextOut(X, Y, "Valid vexing example: line " + std::to_string(Y) + " of the list");
+    }
+  C.SetFont(Font);
+  C.Brush.Style = platform::TBrushStyle::Solid;
+  C.Brush.Color = funcs::clWhite;
+  C.TextOut(1300, 1000, Needle);
+  return B;
+}
+
+const platform::TBitmap& Picture() {
+  static const platform::TBitmap P = Screenshot();
+  return P;
+}
+
+void BM_FindText(benchmark::State& State) {
+  platform::PutBitmapOnClipboard(Picture());
+  for (auto _ : State) {
+    std::string Result;
+    benchmark::DoNotOptimize(funcs::FindText(Needle, Font, false, "", Result));
+    if (Result.empty()) State.SkipWithError("not found");
+  }
+}
+BENCHMARK(BM_FindText)->Unit(benchmark::kMillisecond);
+
+void BM_ReadClipboardDib(benchmark::State& State) {
+  platform::PutBitmapOnClipboard(Picture());
+  for (auto _ : State) {
+    funcs::TFastDIB Haystack;
+    benchmark::DoNotOptimize(Haystack.ReadClipboardDib());
+  }
+}
+BENCHMARK(BM_ReadClipboardDib)->Unit(benchmark::kMillisecond);
+
+void BM_FindRenderedText(benchmark::State& State) {
+  funcs::TFastDIB Haystack;
+  Haystack.CopyFromBitmap(Picture());
+  for (auto _ : State) {
+    funcs::TRects Rects;
+    benchmark::DoNotOptimize(
+        funcs::FindRenderedText(Haystack, Font, false, Needle, {0, 0, 0, 0}, Rects));
+  }
+}
+BENCHMARK(BM_FindRenderedText)->Unit(benchmark::kMillisecond);
+
+// The scan alone, with the pattern drawn once beforehand as the operation draws it.
+void BM_FindPattern(benchmark::State& State) {
+  funcs::TFastDIB Haystack;
+  Haystack.CopyFromBitmap(Picture());
+  platform::TBitmap Text;
+  Text.Canvas().SetFont(Font);
+  const int W = Text.Canvas().TextWidth(Needle), H = Text.Canvas().TextHeight(Needle);
+  Text.SetSize(W, H);
+  Text.Canvas().Brush.Color = funcs::clFuchsia;
+  Text.Canvas().Rectangle(-1, -1, W + 1, H + 1);
+  Text.Canvas().TextOut(0, 0, Needle);
+  funcs::TFastDIB Pattern;
+  Pattern.CopyFromBitmap(Text);
+  const funcs::TColorTriple Trans = funcs::ColorToTriple(funcs::clFuchsia);
+  for (auto _ : State) {
+    funcs::TRects Rects;
+    benchmark::DoNotOptimize(
+        funcs::FindPattern(Haystack, Pattern, false, true, Trans, {0, 0, 0, 0}, Rects));
+  }
+}
+BENCHMARK(BM_FindPattern)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  platform::PrepareEnvironment(true);
+  platform::InitFontConfig();
+  QGuiApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
