@@ -1,5 +1,7 @@
+// brevant-tool: the main window with its screenshot windows and the three tools.
 #include "TApplication.h"
 #include "TForms.h"
+#include "TfmMain.h"
 #include "textfont.h"
 
 int main(int argc, char** argv) {
@@ -7,5 +9,8 @@ int main(int argc, char** argv) {
   platform::InitFontConfig();
   TApplication App(argc, argv);
   TForms Forms;
+  // Closing the main window ends the program, whatever tool windows are still open.
+  QObject::connect(fmMain, &TfmMain::Closed, &App, &QApplication::quit, Qt::QueuedConnection);
+  fmMain->showMaximized();
   return App.exec();
 }

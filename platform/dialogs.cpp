@@ -1,18 +1,59 @@
 #include "dialogs.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMessageBox>
+
 namespace platform {
 
-void ShowMessage(const QString&) {}
-void ShowError(const QString&) {}
-std::optional<QString> OpenFileDialog(QWidget*, const QString&) {
-  return std::nullopt;
+namespace {
+
+void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
+  QMessageBox Box(Icon, QApplication::applicationDisplayName(), Text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  Box.exec();
 }
-std::optional<QString> SaveFileDialog(QWidget*, const QString&) {
-  return std::nullopt;
+
+std::optional<QString> Chosen(const QString& Path) {
+  if (Path.isEmpty()) return std::nullopt;
+  return Path;
 }
+
+} // namespace
+
 TDialogHooks& DialogHooks() {
   static TDialogHooks Hooks;
   return Hooks;
+}
+
+void ShowMessage(const QString& Text) {
+  if (DialogHooks().Message) return DialogHooks().Message(Text);
+  ShowBox(QMessageBox::NoIcon, Text);
+}
+
+void ShowError(const QString& Text) {
+  if (DialogHooks().Error) return DialogHooks().Error(Text);
+  ShowBox(QMessageBox::Critical, Text);
+}
+
+std::optional<QString> OpenFileDialog(QWidget* Parent, const QString& Filter) {
+  if (DialogHooks().Open) return DialogHooks().Open(Filter);
+  return Chosen(QFileDialog::getOpenFileName(Parent, QString(), QString(), Filter));
+}
+
+std::optional<QString> SaveFileDialog(QWidget* Parent, const QString& Filter) {
+  if (DialogHooks().Save) return DialogHooks().Save(Filter);
+  return Chosen(QFileDialog::getSaveFileName(Parent, QString(), QString(), Filter));
+}
+
+QString PictureFilter() {
+  QStringList Patterns;
+  for (const QByteArray& Format : QImageReader::supportedImageFormats())
+    Patterns << QStringLiteral("*.") + QString::fromLatin1(Format);
+  if (!Patterns.contains(QStringLiteral("*.bmp"))) Patterns.prepend(QStringLiteral("*.bmp"));
+  return QStringLiteral("All pictures (%1);;Bitmaps (*.bmp);;All files (*)")
+      .arg(Patterns.join(QLatin1Char(' ')));
 }
 
 } // namespace platform

@@ -14,14 +14,21 @@ class TSpinEdit : public QWidget {
 public:
   explicit TSpinEdit(QWidget* Parent = nullptr);
 
-  int Value() const;          // 0 when the text is not an integer
-  void SetValue(int Value);   // sets the text; Change only when the text changes
+  int Value() const;        // 0 when the text is not an integer
+  void SetValue(int Value); // sets the text; Change only when the text changes
   QString Text() const;
   void SetText(const QString& Text);
   QLineEdit* Edit() const { return FEdit; }
 
+  QToolButton* UpButton() const { return FUp; }
+  QToolButton* DownButton() const { return FDown; }
+
 signals:
   void Change();
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override; // arrow keys step by 1
+  void resizeEvent(QResizeEvent* Event) override;
 
 private:
   QLineEdit* FEdit;

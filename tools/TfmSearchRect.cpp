@@ -1,8 +1,118 @@
 #include "TfmSearchRect.h"
 
-TfmSearchRect::TfmSearchRect(QWidget* Parent) : QWidget(Parent) {}
-void TfmSearchRect::UpdateFromActiveWindow() {}
-void TfmSearchRect::seXChange() {}
-void TfmSearchRect::SpeedButton1Click() {}
-void TfmSearchRect::SpeedButton2Click() {}
-void TfmSearchRect::SpeedButton3Click() {}
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <string>
+
+#include "TApplication.h"
+#include "TForms.h"
+#include "TfmChild.h"
+#include "TfmMain.h"
+#include "TfmShowText.h"
+#include "funcs.h"
+#include "spinedit.h"
+
+namespace {
+
+TfmChild* ActiveWindow() {
+  return fmMain ? fmMain->ActiveChild() : nullptr;
+}
+
+} // namespace
+
+TfmSearchRect::TfmSearchRect(QWidget* Parent)
+    : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("fmSearchRect"));
+  setWindowTitle(QStringLiteral("Search rectangle"));
+  setFixedSize(225, 86);
+  move(392, 326);
+
+  cbEnabled = new QCheckBox(QStringLiteral("Enabled"), this);
+  cbEnabled->setObjectName(QStringLiteral("cbEnabled"));
+  cbEnabled->setAccessibleName(cbEnabled->text());
+  cbEnabled->setGeometry(8, 5, 97, 17);
+
+  const auto MakeLabel = [this](const char* Name, const char* Caption, int Left, int Top) {
+    auto* Label = new QLabel(QString::fromLatin1(Caption), this);
+    Label->setObjectName(QString::fromLatin1(Name));
+    Label->setAccessibleName(Label->text());
+    Label->move(Left, Top);
+    Label->adjustSize();
+    return Label;
+  };
+  const auto MakeSpin = [this](const char* Name, int Left, int Top) {
+    auto* Spin = new platform::TSpinEdit(this);
+    Spin->setObjectName(QString::fromLatin1(Name));
+    Spin->setGeometry(Left, Top, 41, 22);
+    connect(Spin, &platform::TSpinEdit::Change, this,
+            [this] { RunGuarded([this] { seXChange(); }); });
+    return Spin;
+  };
+  const auto MakeButton = [this](const char* Name, const char* Caption, int Left, int Top,
+                                 int Width, void (TfmSearchRect::*Handler)()) {
+    auto* Button = new QPushButton(QString::fromLatin1(Caption), this);
+    Button->setObjectName(QString::fromLatin1(Name));
+    Button->setAccessibleName(Button->text());
+    Button->setGeometry(Left, Top, Width, 22);
+    Button->setAutoDefault(false);
+    connect(Button, &QPushButton::clicked, this,
+            [this, Handler] { RunGuarded([this, Handler] { (this->*Handler)(); }); });
+    return Button;
+  };
+
+  Label1 = MakeLabel("Label1", "X:", 8, 27);
+  seX = MakeSpin("seX", 24, 24);
+  Label2 = MakeLabel("Label2", "Y:", 72, 27);
+  seY = MakeSpin("seY", 88, 24);
+  Label3 = MakeLabel("Label3", "W:", 8, 59);
+  seW = MakeSpin("seW", 24, 56);
+  Label4 = MakeLabel("Label4", "H:", 72, 59);
+  seH = MakeSpin("seH", 88, 56);
+  SpeedButton1 =
+      MakeButton("SpeedButton1", "Get rectangle", 136, 24, 81, &TfmSearchRect::SpeedButton1Click);
+  SpeedButton2 = MakeButton("SpeedButton2", "Show", 136, 56, 39, &TfmSearchRect::SpeedButton2Click);
+  SpeedButton3 = MakeButton("SpeedButton3", "Hide", 178, 56, 39, &TfmSearchRect::SpeedButton3Click);
+  Label1->setBuddy(seX->Edit());
+  Label2->setBuddy(seY->Edit());
+  Label3->setBuddy(seW->Edit());
+  Label4->setBuddy(seH->Edit());
+}
+
+void TfmSearchRect::UpdateFromActiveWindow() {
+  TfmChild* Window = ActiveWindow();
+  if (!Window) return;
+  const funcs::TRect R = GetSearchRect(Window);
+  seX->SetValue(R.Left);
+  seY->SetValue(R.Top);
+  seW->SetValue(R.Right);
+  seH->SetValue(R.Bottom);
+}
+
+void TfmSearchRect::seXChange() {
+  TfmChild* Window = ActiveWindow();
+  if (!Window || Tag != 0) return;
+  SetSearchRect(Window, funcs::TRect{seX->Value(), seY->Value(), seW->Value(), seH->Value()});
+  DrawSearchRect(Window);
+}
+
+void TfmSearchRect::SpeedButton1Click() {
+  TfmChild* Window = ActiveWindow();
+  if (!Window || !fmShowText) return;
+  fmShowText->setWindowTitle(QStringLiteral("Search rectangle text"));
+  std::string Text;
+  funcs::RectToText(GetSearchRect(Window), Text);
+  fmShowText->etText->setText(QString::fromStdString(Text));
+  fmShowText->ShowModal();
+}
+
+void TfmSearchRect::SpeedButton2Click() {
+  if (TfmChild* Window = ActiveWindow()) DrawSearchRect(Window);
+}
+
+void TfmSearchRect::SpeedButton3Click() {
+  if (TfmChild* Window = ActiveWindow()) HideMarks(Window);
+}

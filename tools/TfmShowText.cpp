@@ -1,4 +1,48 @@
 #include "TfmShowText.h"
 
-TfmShowText::TfmShowText(QWidget* Parent) : QDialog(Parent) {}
-void TfmShowText::ShowModal() {}
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+
+namespace {
+
+constexpr int OuterWidth = 336;
+constexpr int OuterHeight = 65;
+
+} // namespace
+
+TfmShowText::TfmShowText(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("fmShowText"));
+  setWindowTitle(QStringLiteral("Font settings string"));
+  setSizeGripEnabled(false);
+  etText = new QLineEdit(this);
+  etText->setObjectName(QStringLiteral("etText"));
+  etText->setGeometry(8, 8, 313, 21);
+  resize(OuterWidth, OuterHeight);
+}
+
+void TfmShowText::FitOuterSize() {
+  // The frame is known only once the window manager has framed the window.
+  const int FrameWidth = frameGeometry().width() - geometry().width();
+  const int FrameHeight = frameGeometry().height() - geometry().height();
+  resize(std::max(1, OuterWidth - FrameWidth), std::max(1, OuterHeight - FrameHeight));
+}
+
+void TfmShowText::ShowModal() {
+  FitOuterSize();
+  if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+    const QRect Desktop = Screen->virtualGeometry();
+    move(Desktop.x() + (Desktop.width() - OuterWidth) / 2,
+         Desktop.y() + (Desktop.height() - OuterHeight) / 2);
+  }
+  exec();
+}
+
+void TfmShowText::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  FitOuterSize();
+}

@@ -14,4 +14,10 @@ public:
   void ShowModal();
 
   QLineEdit* etText = nullptr;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+
+private:
+  void FitOuterSize(); // outer size 336 x 65 whatever the frame
 };

@@ -1,6 +1,10 @@
 #include "TForms.h"
 
+#include "TfmImageSearch.h"
 #include "TfmMain.h"
+#include "TfmSearchRect.h"
+#include "TfmShowText.h"
+#include "TfmTextSearch.h"
 
 TfmMain* fmMain = nullptr;
 TfmTextSearch* fmTextSearch = nullptr;
@@ -8,5 +12,25 @@ TfmShowText* fmShowText = nullptr;
 TfmImageSearch* fmImageSearch = nullptr;
 TfmSearchRect* fmSearchRect = nullptr;
 
-TForms::TForms() {}
-TForms::~TForms() {}
+TForms::TForms() {
+  FMain = std::make_unique<TfmMain>();
+  fmMain = FMain.get();
+  // The tools and the dialog are top-level windows owned by the main window.
+  fmTextSearch = new TfmTextSearch(fmMain);
+  fmShowText = new TfmShowText(fmMain);
+  fmImageSearch = new TfmImageSearch(fmMain);
+  fmSearchRect = new TfmSearchRect(fmMain);
+  fmTextSearch->show();
+  fmImageSearch->show();
+  fmSearchRect->show();
+}
+
+TForms::~TForms() {
+  // Cleared first: whatever runs while the windows go finds none of them.
+  fmSearchRect = nullptr;
+  fmImageSearch = nullptr;
+  fmShowText = nullptr;
+  fmTextSearch = nullptr;
+  fmMain = nullptr;
+  FMain.reset();
+}

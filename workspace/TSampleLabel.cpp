@@ -1,14 +1,63 @@
 #include "TSampleLabel.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 
-TSampleLabel::TSampleLabel(QWidget* Parent) : QLabel(Parent) {}
+#include "TApplication.h"
+#include "textfont.h"
+
+namespace {
+
+QColor ToQColor(funcs::TColor Color) {
+  return QColor(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF));
+}
+
+} // namespace
+
+TSampleLabel::TSampleLabel(QWidget* Parent) : QLabel(Parent) {
+  setAutoFillBackground(false);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setMouseTracking(true);
+  QLabel::setText(QStringLiteral("Test"));
+  FitToText();
+}
+
 void TSampleLabel::SetSampleFont(const funcs::TSFont& Font) {
   FFont = Font;
+  FitToText();
 }
+
 void TSampleLabel::SetCaption(const QString& Caption) {
-  setText(Caption);
+  QLabel::setText(Caption);
+  FitToText();
 }
+
+void TSampleLabel::FitToText() {
+  // Measured as the search measures: advance width, ascent + descent.
+  const QFont Font = platform::MakeQFont(FFont);
+  setFont(Font);
+  const QFontMetrics Metrics(Font);
+  resize(Metrics.horizontalAdvance(text()), Metrics.ascent() + Metrics.descent());
+  update();
+}
+
+void TSampleLabel::paintEvent(QPaintEvent*) {
+  // Drawn as the search draws its pattern, so that what the user compares is what is sought.
+  const QFont Font = platform::MakeQFont(FFont);
+  const QFontMetrics Metrics(Font);
+  QPainter Painter(this);
+  Painter.setRenderHint(QPainter::Antialiasing, false);
+  Painter.setRenderHint(QPainter::TextAntialiasing, false);
+  Painter.setFont(Font);
+  Painter.setPen(ToQColor(FFont.Color));
+  Painter.drawText(QPoint(0, Metrics.ascent()), text());
+}
+
 void TSampleLabel::mouseMoveEvent(QMouseEvent* Event) {
-  QLabel::mouseMoveEvent(Event);
+  const QPoint P = Event->position().toPoint();
+  if (OnMouseMove)
+    RunGuarded([&] { OnMouseMove(Event->buttons(), P.x(), P.y()); });
+  else
+    QLabel::mouseMoveEvent(Event);
 }

@@ -14,13 +14,16 @@ public:
   // Font name, size (points), colour and style; the label resizes to its text.
   void SetSampleFont(const funcs::TSFont& Font);
   const funcs::TSFont& SampleFont() const { return FFont; }
-  void SetCaption(const QString& Caption);  // resizes to the text
+  void SetCaption(const QString& Caption); // resizes to the text
 
   std::function<void(Qt::MouseButtons Held, int X, int Y)> OnMouseMove;
 
 protected:
   void mouseMoveEvent(QMouseEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
 
 private:
+  void FitToText();
+
   funcs::TSFont FFont{"Tahoma", 8, funcs::clBlack, 0};
 };

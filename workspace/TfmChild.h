@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include "bitmap.h"
@@ -68,11 +69,17 @@ public:
 protected:
   void resizeEvent(QResizeEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;  // key preview
+  bool eventFilter(QObject* Watched, QEvent* Event) override; // key preview
 
 private:
-  void NotifySearchRectTool();  // guarded: Tag 1, UpdateFromActiveWindow, Tag 0
-  void LoadScreenshot(const platform::TBitmap& Picture);  // steps shared by both loads
+  void NotifySearchRectTool(); // guarded: Tag 1, UpdateFromActiveWindow, Tag 0
+  void LoadScreenshot(const platform::TBitmap& Picture); // steps shared by both loads
+  void MoveXMarker(QLabel* Marker, Qt::MouseButtons Held, int X);
+  void MoveYMarker(QLabel* Marker, Qt::MouseButtons Held, int Y);
+  QWidget* OuterWindow(); // the MDI sub window around this content
+
+  const QEvent* FPreviewedKey = nullptr;
+  QPointer<QWidget> FPreviewedAt;
 
   platform::TBitmap bmScreenshot;
   platform::TBitmap bmWork;
@@ -98,5 +105,5 @@ funcs::TRect GetSearchRect(TfmChild* Window);
 void DrawSearchRect(TfmChild* Window);
 // The unmarked screenshot drawn over the displayed image (the search rectangle tool's Hide).
 void HideMarks(TfmChild* Window);
-void ShowPatternInTool(TfmChild* Window);   // tools/TfmImageSearch.cpp
-void ApplySampleFont(TfmChild* Window);     // tools/TfmTextSearch.cpp
+void ShowPatternInTool(TfmChild* Window); // tools/TfmImageSearch.cpp
+void ApplySampleFont(TfmChild* Window);   // tools/TfmTextSearch.cpp

@@ -1,39 +1,211 @@
 #include "TfmMain.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QShowEvent>
+#include <QStyle>
 
+#include "TApplication.h"
+#include "TForms.h"
 #include "TfmChild.h"
+#include "TfmImageSearch.h"
+#include "TfmSearchRect.h"
+#include "TfmTextSearch.h"
+#include "dialogs.h"
+#include "funcs.h"
 #include "hotkey.h"
 
-TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {}
-TfmMain::~TfmMain() = default;
+namespace {
+
+// The designed outer size of a new screenshot window.
+constexpr int ChildWidth = 182;
+constexpr int ChildHeight = 189;
+
+void ShowTool(QWidget* Tool) {
+  if (!Tool) return;
+  Tool->show();
+  Tool->raise();
+  Tool->activateWindow();
+}
+
+} // namespace
+
+TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
+  setObjectName(QStringLiteral("fmMain"));
+  setWindowTitle(QStringLiteral("Brevant Tool (Copy active window - Shift-F9)"));
+  move(192, 108);
+  resize(696, 480);
+
+  MdiArea = new QMdiArea(this);
+  MdiArea->setObjectName(QStringLiteral("MdiArea"));
+  setCentralWidget(MdiArea);
+  connect(MdiArea, &QMdiArea::subWindowActivated, this, &TfmMain::ChildActivated);
+
+  menuBar()->setObjectName(QStringLiteral("MainMenu"));
+  const auto AddMenu = [this](const char* Name, const char* Caption) {
+    QMenu* Menu = menuBar()->addMenu(QString::fromLatin1(Caption));
+    Menu->setObjectName(QString::fromLatin1(Name));
+    Menu->menuAction()->setObjectName(QString::fromLatin1(Name));
+    Menu->setAccessibleName(Menu->title());
+    return Menu;
+  };
+  const auto AddItem = [this](QMenu* Menu, const char* Name, const char* Caption,
+                              void (TfmMain::*Handler)()) {
+    // Captions hold no '&', so Qt adds no mnemonic; no item has a shortcut.
+    QAction* Item = Menu->addAction(QString::fromLatin1(Caption));
+    Item->setObjectName(QString::fromLatin1(Name));
+    Item->setShortcuts({});
+    Item->setShortcutContext(Qt::WidgetShortcut);
+    connect(Item, &QAction::triggered, this,
+            [this, Handler] { RunGuarded([this, Handler] { (this->*Handler)(); }); });
+    return Item;
+  };
+  File1 = AddMenu("File1", "Screenshot");
+  mmOpenFF = AddItem(File1, "mmOpenFF", "Open from file...", &TfmMain::mmOpenFFClick);
+  mmCopyCB = AddItem(File1, "mmCopyCB", "Copy from clipboard", &TfmMain::mmCopyCBClick);
+  View1 = AddMenu("View1", "View");
+  estsearch1 = AddItem(View1, "estsearch1", "Show text window", &TfmMain::estsearch1Click);
+  Showimagewindow1 =
+      AddItem(View1, "Showimagewindow1", "Show image window", &TfmMain::Showimagewindow1Click);
+  Showsearchrectwindow1 = AddItem(View1, "Showsearchrectwindow1", "Show search rect window",
+                                  &TfmMain::Showsearchrectwindow1Click);
+
+  FormCreate();
+}
+
+TfmMain::~TfmMain() {
+  // Nothing may reach this window through the frame while its children go.
+  MdiArea->disconnect(this);
+  FormDestroy();
+}
+
 TfmChild* TfmMain::ActiveChild() const {
-  return nullptr;
+  // The current sub window stays current while a tool window has the focus, as the tools
+  // need; activeSubWindow() is null whenever this window is not the active one.
+  QMdiSubWindow* Sub = MdiArea->currentSubWindow();
+  return Sub ? qobject_cast<TfmChild*>(Sub->widget()) : nullptr;
 }
+
 int TfmMain::ChildCount() const {
-  return 0;
+  return static_cast<int>(MdiArea->subWindowList().size());
 }
+
 TfmChild* TfmMain::NewChild() {
-  return nullptr;
+  auto* Child = new TfmChild;
+  QMdiSubWindow* Sub = MdiArea->addSubWindow(Child);
+  Sub->setAttribute(Qt::WA_DeleteOnClose);
+  Sub->resize(ChildWidth, ChildHeight);
+  PlaceNewChild(Sub);
+  Sub->show();
+  // Activation must reach the new window before it is loaded, also when the frame is not the
+  // active window and Qt does not activate the sub window itself.
+  if (MdiArea->currentSubWindow() != Sub) MdiArea->setActiveSubWindow(Sub);
+  if (FLastActivated != Child) ChildActivated(Sub);
+  return Child;
 }
-void TfmMain::FormCreate() {}
-void TfmMain::FormShow() {}
-bool TfmMain::FormClose() {
-  return true;
+
+void TfmMain::PlaceNewChild(QMdiSubWindow* Sub) {
+  // Cascade: each new window one title bar lower and to the right, back to the corner when it
+  // would leave the frame.
+  const int Step = Sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Sub) +
+                   Sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, Sub);
+  const QSize Area = MdiArea->viewport()->size();
+  QPoint Position(FCascade * Step, FCascade * Step);
+  if (FCascade > 0 && (Position.x() + Sub->width() > Area.width() ||
+                       Position.y() + Sub->height() > Area.height())) {
+    FCascade = 0;
+    Position = QPoint(0, 0);
+  }
+  ++FCascade;
+  Sub->move(Position);
 }
-void TfmMain::FormDestroy() {}
-void TfmMain::mmOpenFFClick() {}
-void TfmMain::mmCopyCBClick() {}
-void TfmMain::estsearch1Click() {}
-void TfmMain::Showimagewindow1Click() {}
-void TfmMain::Showsearchrectwindow1Click() {}
-void TfmMain::WMHotKey(int) {}
+
+void TfmMain::ChildActivated(QMdiSubWindow* Sub) {
+  // Only a change of the active screenshot window counts, not the frame regaining the focus.
+  if (!Sub) return;
+  auto* Child = qobject_cast<TfmChild*>(Sub->widget());
+  if (!Child || Child == FLastActivated) return;
+  FLastActivated = Child;
+  RunGuarded([Child] { Child->FormActivate(); });
+}
+
+void TfmMain::FormCreate() {
+  FShotCounter = 1;
+  FHotKeys = platform::THotKeys::Create();
+  FHotKeys->Register(1, Qt::ShiftModifier, Qt::Key_F9,
+                     [this](int Id) { RunGuarded([this, Id] { WMHotKey(Id); }); });
+}
+
 QString TfmMain::StartupFile() {
-  return {};
+  return QDir::homePath() + QStringLiteral("/1a.bmp");
 }
+
+void TfmMain::FormShow() {
+  const QString Path = StartupFile();
+  if (QFileInfo::exists(Path)) NewChild()->LoadFromFile(Path);
+  RestoreToolPositions();
+}
+
+bool TfmMain::FormClose() {
+  return SaveToolPositions();
+}
+
+void TfmMain::FormDestroy() {
+  if (FHotKeys) FHotKeys->Unregister(1);
+  FHotKeys.reset();
+}
+
+void TfmMain::mmOpenFFClick() {
+  const std::optional<QString> Path = platform::OpenFileDialog(this, platform::PictureFilter());
+  if (!Path) return;
+  NewChild()->LoadFromFile(QFileInfo(*Path).absoluteFilePath());
+}
+
+void TfmMain::mmCopyCBClick() {
+  TfmChild* Child = NewChild();
+  // The number is used up whether or not the clipboard held a bitmap.
+  const int Number = FShotCounter++;
+  Child->LoadFromClipboard(Number);
+}
+
+void TfmMain::estsearch1Click() {
+  ShowTool(fmTextSearch);
+}
+
+void TfmMain::Showimagewindow1Click() {
+  ShowTool(fmImageSearch);
+}
+
+void TfmMain::Showsearchrectwindow1Click() {
+  ShowTool(fmSearchRect);
+}
+
+void TfmMain::WMHotKey(int WParam) {
+  if (WParam != 1) return;
+  funcs::CopyActiveWindowToClipboard();
+  mmCopyCBClick();
+}
+
 void TfmMain::showEvent(QShowEvent* Event) {
   QMainWindow::showEvent(Event);
+  if (FShown) return;
+  FShown = true;
+  RunGuarded([this] { FormShow(); });
 }
+
 void TfmMain::closeEvent(QCloseEvent* Event) {
-  QMainWindow::closeEvent(Event);
+  bool Close = false;
+  RunGuarded([&] { Close = FormClose(); });
+  if (!Close) {
+    Event->ignore();
+    return;
+  }
+  Event->accept();
+  emit Closed();
 }

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class TfmChild;
 
@@ -28,7 +30,7 @@ public:
 
   void FormCreate();
   void FormShow();
-  bool FormClose();  // false: the window stays open
+  bool FormClose(); // false: the window stays open
   void FormDestroy();
   void mmOpenFFClick();
   void mmCopyCBClick();
@@ -50,6 +52,10 @@ public:
   QAction* Showimagewindow1 = nullptr;
   QAction* Showsearchrectwindow1 = nullptr;
 
+signals:
+  // The main window has closed: the program ends.
+  void Closed();
+
 protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
@@ -59,7 +65,12 @@ private:
   bool SaveToolPositions();
   void RestoreToolPositions();
 
+  void ChildActivated(QMdiSubWindow* Sub); // the active child's FormActivate
+  void PlaceNewChild(QMdiSubWindow* Sub);
+
   int FShotCounter = 1;
+  int FCascade = 0;
+  QPointer<TfmChild> FLastActivated;
   bool FShown = false;
   std::unique_ptr<platform::THotKeys> FHotKeys;
 };
