@@ -1,0 +1,106 @@
+// Helpers for the tests that need a real X server: other X clients as the other side, and
+// waiting for them with deadlines while our own event loop keeps running.
+#pragma once
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QThread>
+#include <QUuid>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace x11test {
+
+inline bool OnX11() {
+  return QGuiApplication::platformName() == "xcb";
+}
+
+// Keeps our event loop turning until Done() holds or the deadline passes.
+inline bool WaitUntil(const std::function<bool()>& Done, int Milliseconds = 10000) {
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() > Deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+struct TRun {
+  bool Finished = false;
+  int ExitCode = -1;
+  QByteArray Out;
+};
+
+// Runs a program to its end while our event loop keeps turning (it may ask us for the
+// clipboard meanwhile).
+inline TRun RunProgram(const QString& Program, const QStringList& Args, int Milliseconds = 10000) {
+  QProcess P;
+  P.setProcessChannelMode(QProcess::SeparateChannels);
+  P.start(Program, Args);
+  TRun R;
+  if (!P.waitForStarted(5000)) return R;
+  R.Finished = WaitUntil([&] { return P.state() == QProcess::NotRunning; }, Milliseconds);
+  if (!R.Finished) {
+    P.kill();
+    P.waitForFinished(2000);
+    return R;
+  }
+  R.ExitCode = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+  R.Out = P.readAllStandardOutput();
+  return R;
+}
+
+// A program that runs in the background for the length of a test.
+class TBackground {
+public:
+  TBackground(const QString& Program, const QStringList& Args) {
+    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProcess.start(Program, Args);
+    FProcess.waitForStarted(5000);
+  }
+  ~TBackground() {
+    if (FProcess.state() != QProcess::NotRunning) {
+      FProcess.terminate();
+      if (!FProcess.waitForFinished(3000)) {
+        FProcess.kill();
+        FProcess.waitForFinished(3000);
+      }
+    }
+  }
+  TBackground(const TBackground&) = delete;
+  TBackground& operator=(const TBackground&) = delete;
+  bool Running() const { return FProcess.state() == QProcess::Running; }
+
+private:
+  QProcess FProcess;
+};
+
+// A title no other window carries.
+inline QString UniqueTitle(const char* Prefix) {
+  return QString(Prefix) + "-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+// xlogo at a known place, shown, active and in front; its window id, or empty on failure.
+inline QString ShowActiveWindow(std::unique_ptr<TBackground>& Client, const QString& Title,
+                                const QString& Geometry) {
+  Client = std::make_unique<TBackground>(
+      "xlogo", QStringList{"-geometry", Geometry, "-title", Title, "-name", Title});
+  TRun Found = RunProgram("xdotool", {"search", "--sync", "--onlyvisible", "--name", Title}, 10000);
+  if (!Found.Finished || Found.ExitCode != 0) return {};
+  const QString Id = QString::fromLatin1(Found.Out).split('\n', Qt::SkipEmptyParts).value(0);
+  if (Id.isEmpty()) return {};
+  RunProgram("xdotool", {"windowactivate", "--sync", Id}, 10000);
+  const bool Active = WaitUntil(
+      [&] {
+        TRun A = RunProgram("xdotool", {"getactivewindow"}, 5000);
+        return A.ExitCode == 0 && A.Out.trimmed() == Id.toLatin1();
+      },
+      10000);
+  return Active ? Id : QString();
+}
+
+} // namespace x11test
