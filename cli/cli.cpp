@@ -258,6 +258,16 @@ bool ParseFontString(const std::string& S, funcs::TSFont& Font, std::string& Err
 }
 
 bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::string& Error) {
+  // "--help" anywhere among the options wins over whatever else is wrong.
+  for (const std::string& Arg : Args) {
+    if (Arg == "--") break;
+    if (Arg == "--help" || Arg == "-h") {
+      Options = TOptions{};
+      Options.Mode = TMode::Help;
+      return true;
+    }
+  }
+
   TOptions Result;
   std::vector<std::string> Positional;
   bool SourceGiven = false, RectGiven = false, TransparentGiven = false, FontGiven = false;
@@ -273,11 +283,6 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
     if (Arg == "--") {
       OptionsEnd = true;
       continue;
-    }
-    if (Arg == "--help" || Arg == "-h") {
-      Options = TOptions{};
-      Options.Mode = TMode::Help;
-      return true;
     }
     const auto Eq = Arg.find('=');
     const std::string Name = Arg.substr(0, Eq);
