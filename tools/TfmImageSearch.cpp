@@ -12,6 +12,7 @@
 
 #include "CopyBitmapToClipboard.h"
 #include "MarkHits.h"
+#include "TApplication.h"
 #include "TForms.h"
 #include "TfmChild.h"
 #include "TfmMain.h"
@@ -33,6 +34,11 @@ template <typename W> W* Named(W* Widget, const char* Name, const QString& Capti
 TfmChild* Target() {
   if (!fmMain || fmMain->ChildCount() <= 0) return nullptr;
   return fmMain->ActiveChild();
+}
+
+// A handler bound for a signal: what it throws ends only that action.
+auto Guarded(TfmImageSearch* Form, void (TfmImageSearch::*Handler)()) {
+  return [Form, Handler] { RunGuarded([&] { (Form->*Handler)(); }); };
 }
 
 } // namespace
@@ -90,13 +96,17 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   Image = Named(new TPaintBox(this), "Image");
   Image->setGeometry(8, 88, 209, 113);
 
-  connect(SpeedButton1, &QPushButton::clicked, this, &TfmImageSearch::SpeedButton1Click);
-  connect(SpeedButton2, &QPushButton::clicked, this, &TfmImageSearch::SpeedButton2Click);
-  connect(SpeedButton3, &QPushButton::clicked, this, &TfmImageSearch::SpeedButton3Click);
-  connect(csColor, &platform::TColorSelector::Click, this, &TfmImageSearch::csColorClick);
+  connect(SpeedButton1, &QPushButton::clicked, this,
+          Guarded(this, &TfmImageSearch::SpeedButton1Click));
+  connect(SpeedButton2, &QPushButton::clicked, this,
+          Guarded(this, &TfmImageSearch::SpeedButton2Click));
+  connect(SpeedButton3, &QPushButton::clicked, this,
+          Guarded(this, &TfmImageSearch::SpeedButton3Click));
+  connect(csColor, &platform::TColorSelector::Click, this,
+          Guarded(this, &TfmImageSearch::csColorClick));
   connect(csColor, &platform::TColorSelector::ChangeColor, this,
-          &TfmImageSearch::csColorChangeColor);
-  connect(Image, &TPaintBox::Paint, this, &TfmImageSearch::ImagePaint);
+          Guarded(this, &TfmImageSearch::csColorChangeColor));
+  connect(Image, &TPaintBox::Paint, this, Guarded(this, &TfmImageSearch::ImagePaint));
 }
 
 void TfmImageSearch::SetClientSize(int Width, int Height) {

@@ -8,6 +8,7 @@
 
 #include "CopyBitmapToClipboard.h"
 #include "MarkHits.h"
+#include "TApplication.h"
 #include "TForms.h"
 #include "TSampleLabel.h"
 #include "TfmChild.h"
@@ -56,6 +57,11 @@ template <typename W> W* Named(W* Widget, const char* Name, const QString& Capti
 TfmChild* Target() {
   if (!fmMain || fmMain->ChildCount() <= 0) return nullptr;
   return fmMain->ActiveChild();
+}
+
+// A handler bound for a signal: what it throws ends only that action.
+auto Guarded(TfmTextSearch* Form, void (TfmTextSearch::*Handler)()) {
+  return [Form, Handler] { RunGuarded([&] { (Form->*Handler)(); }); };
 }
 
 } // namespace
@@ -122,21 +128,25 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
     L->adjustSize();
   cbFont->PreviewText = etText->text();
 
-  connect(cbFont, &platform::TscFontComboBox::Change, this, &TfmTextSearch::cbFontChange);
-  connect(seSize, &platform::TSpinEdit::Change, this, &TfmTextSearch::seSizeChange);
-  connect(csColor, &platform::TColorSelector::Click, this, &TfmTextSearch::csColorClick);
+  connect(cbFont, &platform::TscFontComboBox::Change, this,
+          Guarded(this, &TfmTextSearch::cbFontChange));
+  connect(seSize, &platform::TSpinEdit::Change, this, Guarded(this, &TfmTextSearch::seSizeChange));
+  connect(csColor, &platform::TColorSelector::Click, this,
+          Guarded(this, &TfmTextSearch::csColorClick));
   connect(csColor, &platform::TColorSelector::ChangeColor, this,
-          &TfmTextSearch::csColorChangeColor);
-  connect(cbBold, &QCheckBox::toggled, this, &TfmTextSearch::cbBoldClick);
-  connect(cbItalic, &QCheckBox::toggled, this, &TfmTextSearch::cbItalicClick);
-  connect(cbUnderline, &QCheckBox::toggled, this, &TfmTextSearch::cbUnderlineClick);
-  connect(cbStrikeOut, &QCheckBox::toggled, this, &TfmTextSearch::cbStrikeOutClick);
-  connect(etText, &QLineEdit::textChanged, this, &TfmTextSearch::etTextChange);
-  connect(cbShow, &QCheckBox::toggled, this, &TfmTextSearch::cbShowClick);
-  connect(seX, &platform::TSpinEdit::Change, this, &TfmTextSearch::seXChange);
-  connect(seY, &platform::TSpinEdit::Change, this, &TfmTextSearch::seYChange);
-  connect(SpeedButton1, &QPushButton::clicked, this, &TfmTextSearch::SpeedButton1Click);
-  connect(SpeedButton2, &QPushButton::clicked, this, &TfmTextSearch::SpeedButton2Click);
+          Guarded(this, &TfmTextSearch::csColorChangeColor));
+  connect(cbBold, &QCheckBox::toggled, this, Guarded(this, &TfmTextSearch::cbBoldClick));
+  connect(cbItalic, &QCheckBox::toggled, this, Guarded(this, &TfmTextSearch::cbItalicClick));
+  connect(cbUnderline, &QCheckBox::toggled, this, Guarded(this, &TfmTextSearch::cbUnderlineClick));
+  connect(cbStrikeOut, &QCheckBox::toggled, this, Guarded(this, &TfmTextSearch::cbStrikeOutClick));
+  connect(etText, &QLineEdit::textChanged, this, Guarded(this, &TfmTextSearch::etTextChange));
+  connect(cbShow, &QCheckBox::toggled, this, Guarded(this, &TfmTextSearch::cbShowClick));
+  connect(seX, &platform::TSpinEdit::Change, this, Guarded(this, &TfmTextSearch::seXChange));
+  connect(seY, &platform::TSpinEdit::Change, this, Guarded(this, &TfmTextSearch::seYChange));
+  connect(SpeedButton1, &QPushButton::clicked, this,
+          Guarded(this, &TfmTextSearch::SpeedButton1Click));
+  connect(SpeedButton2, &QPushButton::clicked, this,
+          Guarded(this, &TfmTextSearch::SpeedButton2Click));
 
   FormCreate();
 }
