@@ -58,7 +58,8 @@ inline TRun RunProgram(const QString& Program, const QStringList& Args, int Mill
 class TBackground {
 public:
   TBackground(const QString& Program, const QStringList& Args) {
-    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProcess.setStandardOutputFile(QProcess::nullDevice());
+    FProcess.setStandardErrorFile(QProcess::nullDevice());
     FProcess.start(Program, Args);
     FProcess.waitForStarted(5000);
   }
