@@ -47,7 +47,7 @@ bool SmallEnough(std::span<const std::uint8_t> B, std::size_t Base) {
   }
   W = W < 0 ? -W : W;
   H = H < 0 ? -H : H;
-  return W * H <= (std::int64_t(1) << 22);
+  return W * H <= (std::int64_t(1) << 18);
 }
 
 } // namespace

@@ -191,6 +191,7 @@ void ReadColorTable(const TByteReader& R, const THeader& H, std::uint64_t At, TF
 void CopyRows(std::span<const std::uint8_t> Src, const THeader& H, TFastDIB& Image) {
   const std::size_t Stride = std::size_t(H.Stride());
   const std::size_t Rows = std::size_t(H.Rows());
+  if (Src.empty()) return; // no pixel bytes at all: a black picture
   if (H.Height > 0) {
     std::memcpy(Image.Pixels().data(), Src.data(), std::min(Src.size(), Stride * Rows));
     return;
