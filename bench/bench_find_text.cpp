@@ -1,5 +1,7 @@
 // The find-text operation end to end on a full-screen picture, next to its parts.
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -61,6 +63,14 @@ void BM_ReadClipboardDib(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_ReadClipboardDib)->Unit(benchmark::kMillisecond);
+
+// What the clipboard read costs before any decoding: Qt handing over its image.
+void BM_ClipboardImage(benchmark::State& State) {
+  platform::PutBitmapOnClipboard(Picture());
+  for (auto _ : State)
+    benchmark::DoNotOptimize(QGuiApplication::clipboard()->image());
+}
+BENCHMARK(BM_ClipboardImage)->Unit(benchmark::kMillisecond);
 
 void BM_FindRenderedText(benchmark::State& State) {
   funcs::TFastDIB Haystack;
