@@ -1,11 +1,15 @@
-// Text that xterm drew on the screen, through Xft or through the X server's own core fonts, is
-// found on a grab of the screen: our drawing equals theirs pixel for pixel.
+// Text that other programs drew is found: xterm's text (through Xft or through the X server's
+// own core fonts) on a grab of the screen, and ImageMagick's text in a picture that yet another
+// program offers on the clipboard. Our drawing equals theirs pixel for pixel.
+#include <QClipboard>
 #include <QDeadlineTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 #include "bitmap.h"
 #include "funcs.h"
 #include "textfont.h"
+#include "x11_helpers.h"
 
 namespace {
 
@@ -99,4 +104,33 @@ TEST_F(XtermText, CoreRasterFont) {
   if (platform::PointsToPixels(10) != 13) GTEST_SKIP() << "10 pt is not 13 pixels on this screen";
   ExpectFound({"-fn", "-misc-fixed-medium-r-normal--13-120-75-75-c-70-iso8859-1"},
               {"Fixed", 10, InkColor, 0});
+}
+
+TEST(FindTextOnClipboard, FindsTextInThePictureAnotherProgramOffers) {
+  if (!x11test::OnX11()) GTEST_SKIP() << "needs an X server";
+  if (QStandardPaths::findExecutable("convert").isEmpty() ||
+      QStandardPaths::findExecutable("xclip").isEmpty())
+    GTEST_SKIP() << "needs ImageMagick and xclip";
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString File = Dir.filePath("text.bmp");
+  const funcs::TSFont Font{"DejaVu Serif", 9, funcs::clBlack, funcs::fsItalic};
+  // At 72 dots per inch ImageMagick's point size is the size in pixels.
+  const x11test::TRun Magick =
+      x11test::RunProgram("convert", {"-size", "320x50", "xc:#E0E0E0", "+antialias", "-density",
+                                      "72", "-font", "DejaVu-Serif-Italic", "-pointsize",
+                                      QString::number(platform::PointsToPixels(Font.Size)), "-fill",
+                                      "black", "-annotate", "+30+28", QString::fromStdString(Text),
+                                      "-type", "TrueColor", "BMP3:" + File});
+  ASSERT_TRUE(Magick.Finished);
+  ASSERT_EQ(Magick.ExitCode, 0);
+
+  QGuiApplication::clipboard()->setText("no picture yet");
+  x11test::TBackground Xclip("xclip",
+                             {"-selection", "clipboard", "-t", "image/bmp", "-i", File, "-quiet"});
+  ASSERT_TRUE(x11test::WaitUntil([] { return !QGuiApplication::clipboard()->ownsClipboard(); }));
+  std::string Result;
+  ASSERT_TRUE(x11test::WaitUntil([&] { return funcs::FindText(Text, Font, false, "", Result); }));
+  const QFontMetrics Metrics(platform::MakeQFont(Font));
+  EXPECT_EQ(Result, "30," + std::to_string(28 - Metrics.ascent()) + "," + CellText(Font));
 }
