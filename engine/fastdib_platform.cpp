@@ -1,4 +1,5 @@
 // The pixel image's readers that need the platform: the clipboard and platform bitmaps.
+#include <bit>
 #include <cstring>
 
 #include "bitmap.h"
@@ -9,13 +10,19 @@
 namespace funcs {
 
 bool TFastDIB::ReadClipboardDib() {
-  std::optional<std::vector<std::uint8_t>> Bytes = platform::ClipboardDibBytes();
-  if (!Bytes) return false;
   TFastDIB Read;
-  try {
-    ReadBmpOrDibBytes(*Bytes, Read);
-  } catch (const EBitmapError&) {
-    // Another program's BMP that our reader refuses may still be a picture Qt can read.
+  bool Parsed = false;
+  // Another program's BMP goes through our own reader. One it refuses may still be a picture
+  // Qt can read; that, and every other picture, comes as an image.
+  if (std::optional<std::vector<std::uint8_t>> Bytes = platform::ClipboardBmpBytes()) {
+    try {
+      ReadBmpOrDibBytes(*Bytes, Read);
+      Parsed = true;
+    } catch (const EBitmapError&) {
+    }
+  }
+  if (!Parsed) {
+    // The same pixels as the bare DIB ClipboardDibBytes would build, without the detour.
     platform::TBitmap Bitmap;
     if (!platform::ClipboardBitmap(Bitmap)) return false;
     Read.CopyFromBitmap(Bitmap);
@@ -37,6 +44,13 @@ void TFastDIB::CopyFromBitmap(const platform::TBitmap& Bitmap) {
   for (int Y = 0; Y < H; ++Y) {
     const auto* Src = reinterpret_cast<const std::uint32_t*>(Image.constScanLine(Y));
     std::uint8_t* Dst = RowPtr(H - 1 - Y);
+    // A QImage row lies in memory as bytes B, G, R, 0xFF; the fourth byte is cleared.
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(Dst, Src, std::size_t(W) * 4);
+      for (int X = 0; X < W; ++X)
+        Dst[4 * X + 3] = 0;
+      continue;
+    }
     for (int X = 0; X < W; ++X) {
       const std::uint32_t P = Src[X] & 0x00FFFFFFu;
       Dst[4 * X] = std::uint8_t(P);

@@ -60,18 +60,21 @@ void PutBitmapOnClipboard(const TBitmap& Bitmap) {
     throw std::runtime_error("Cannot open clipboard");
 }
 
-std::optional<std::vector<std::uint8_t>> ClipboardDibBytes() {
+std::optional<std::vector<std::uint8_t>> ClipboardBmpBytes() {
   QClipboard* Board = Clipboard();
   if (!Board) return std::nullopt;
-  // Another program's BMP comes as it is, for our own reader. Our own clipboard content
-  // never offers these bytes to us, only the image.
-  if (const QMimeData* Data = Board->mimeData(); Data && Data->hasFormat("image/bmp")) {
-    QByteArray Bytes = Data->data("image/bmp");
-    if (!Bytes.isEmpty())
-      return std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(Bytes.constData()),
-                                       reinterpret_cast<const std::uint8_t*>(Bytes.constData()) +
-                                           Bytes.size());
-  }
+  const QMimeData* Data = Board->mimeData();
+  if (!Data || !Data->hasFormat("image/bmp")) return std::nullopt;
+  const QByteArray Bytes = Data->data("image/bmp");
+  if (Bytes.isEmpty()) return std::nullopt;
+  const auto* First = reinterpret_cast<const std::uint8_t*>(Bytes.constData());
+  return std::vector<std::uint8_t>(First, First + Bytes.size());
+}
+
+std::optional<std::vector<std::uint8_t>> ClipboardDibBytes() {
+  if (auto Bytes = ClipboardBmpBytes()) return Bytes;
+  QClipboard* Board = Clipboard();
+  if (!Board) return std::nullopt;
   QImage Image = Board->image();
   if (Image.isNull() || Image.width() == 0 || Image.height() == 0) return std::nullopt;
   return ImageToDib(Image);

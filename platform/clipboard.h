@@ -17,6 +17,10 @@ void PutBitmapOnClipboard(const TBitmap& Bitmap);
 // offers image/bmp) or a bare 32-bit DIB built from the image. Nothing when there is no picture.
 std::optional<std::vector<std::uint8_t>> ClipboardDibBytes();
 
+// The bytes another program offers as image/bmp (a BMP file, or a bare DIB); nothing when no
+// peer offers that format (our own copies never do, to us).
+std::optional<std::vector<std::uint8_t>> ClipboardBmpBytes();
+
 // The picture on the clipboard as a bitmap; false (Out unchanged) when there is none.
 bool ClipboardBitmap(TBitmap& Out);
 
