@@ -101,7 +101,7 @@ QWidget* TColorSelector::Palette() const {
 void TColorSelector::DropDown() {
   // One palette at a time; it deletes itself when it closes.
   if (FPalette) FPalette->close();
-  auto* Popup = new QFrame(this, Qt::Popup);
+  auto* Popup = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
   Popup->setObjectName("ColorForm");
   Popup->setAttribute(Qt::WA_DeleteOnClose);
   Popup->setFrameShape(QFrame::StyledPanel);

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 
 namespace platform {
 
@@ -50,14 +51,17 @@ TscFontComboBox::TscFontComboBox(QWidget* Parent) : QComboBox(Parent) {
   setEditable(false);
   setMaxVisibleItems(12);
   QStringList Items;
-  for (const QString& Family : QFontDatabase::families()) {
-    if (Family.startsWith(QLatin1Char('@'))) continue;
-    const QString Kind = FontKind(Family);
-    if (Kind.isEmpty()) continue;
-    const QString Item = Family + QLatin1Char('=') + Kind;
-    if (!Items.contains(Item)) Items << Item;
+  QSet<QString> Seen;
+  for (const QString& Listed : QFontDatabase::families()) {
+    // A family offered by several foundries is listed as "Family [Foundry]"; one item per
+    // family, under the name a font description uses.
+    const QString Family = Listed.section(QStringLiteral(" ["), 0, 0);
+    if (Family.isEmpty() || Family.startsWith(QLatin1Char('@')) || Seen.contains(Family)) continue;
+    Seen.insert(Family);
+    const QString Kind = FontKind(Listed);
+    if (!Kind.isEmpty()) Items << Family + QLatin1Char('=') + Kind;
   }
-  Items.sort();
+  Items.sort(Qt::CaseInsensitive);
   addItems(Items);
   setCurrentIndex(-1);
   FPreview = new TFontPreview(this);
