@@ -19,7 +19,7 @@ bool ValidDepth(int Bits) {
 
 // Channel value v of width n widened to 8 bits: bit replication up to 7 bits, the top 8 bits of
 // a wider channel (its low bits would be noise).
-inline std::uint32_t Expand(std::uint32_t v, int n) {
+constexpr std::uint32_t Expand(std::uint32_t v, int n) {
   switch (n) {
   case 0:
     return 0;
@@ -54,6 +54,31 @@ inline int MaskSpan(std::uint32_t Mask) {
 inline int MaskShift(std::uint32_t Mask) {
   return Mask == 0 ? 0 : std::countr_zero(Mask);
 }
+
+// Expand(v, n) for every n up to 8 and every v, so that decoding a channel is one look-up.
+struct TExpandTables {
+  std::uint8_t T[9][256];
+};
+constexpr TExpandTables MakeExpandTables() {
+  TExpandTables E{};
+  for (int n = 0; n <= 8; ++n)
+    for (std::uint32_t v = 0; v < 256; ++v)
+      E.T[n][v] = std::uint8_t(Expand(n == 0 ? 0 : v & ((1u << n) - 1), n));
+  return E;
+}
+constexpr TExpandTables ExpandTables = MakeExpandTables();
+
+// One channel of a bit-field word: (word AND mask) shifted down to at most 8 bits (a wider
+// channel loses its low bits here), then widened by the table.
+struct TChannel {
+  std::uint32_t Mask;
+  int Shift;
+  const std::uint8_t* Table;
+
+  TChannel(std::uint32_t M, int S, int Bits)
+      : Mask(M), Shift(Bits > 8 ? S + Bits - 8 : S), Table(ExpandTables.T[Bits > 8 ? 8 : Bits]) {}
+  std::uint32_t operator()(std::uint32_t Word) const { return Table[(Word & Mask) >> Shift]; }
+};
 
 inline std::uint32_t Load16(const std::uint8_t* P) {
   return std::uint32_t(P[0]) | (std::uint32_t(P[1]) << 8);
@@ -184,12 +209,7 @@ TColorTriple TFastDIB::PixelAt(int Row, int Col) const {
   case 8:
     return SlotToTriple(TableSlot(FColorTable, P[Col]));
   case 16: {
-    std::uint32_t W = Load16(P + 2 * std::size_t(Col));
-    TColorTriple C;
-    C.R = std::uint8_t(Expand((W & FMasks[0]) >> FShift[0], FBits[0]));
-    C.G = std::uint8_t(Expand((W & FMasks[1]) >> FShift[1], FBits[1]));
-    C.B = std::uint8_t(Expand((W & FMasks[2]) >> FShift[2], FBits[2]));
-    return C;
+    return SlotToTriple(MaskedSlot(Load16(P + 2 * std::size_t(Col))));
   }
   case 24: {
     const std::uint8_t* Q = P + 3 * std::size_t(Col);
@@ -208,47 +228,48 @@ TColorTriple TFastDIB::PixelAt(int Row, int Col) const {
       C.R = Q[2];
       return C;
     }
-    std::uint32_t W = Load32(Q);
-    TColorTriple C;
-    C.R = std::uint8_t(Expand((W & FMasks[0]) >> FShift[0], FBits[0]));
-    C.G = std::uint8_t(Expand((W & FMasks[1]) >> FShift[1], FBits[1]));
-    C.B = std::uint8_t(Expand((W & FMasks[2]) >> FShift[2], FBits[2]));
-    return C;
+    return SlotToTriple(MaskedSlot(Load32(Q)));
   }
   default:
     return TColorTriple{0, 0, 0};
   }
 }
 
+std::uint32_t TFastDIB::MaskedSlot(std::uint32_t Word) const {
+  const TChannel R(FMasks[0], FShift[0], FBits[0]), G(FMasks[1], FShift[1], FBits[1]),
+      B(FMasks[2], FShift[2], FBits[2]);
+  return B(Word) | (G(Word) << 8) | (R(Word) << 16);
+}
+
 void TFastDIB::DecodeRow(int Row, std::uint32_t* Out) const {
   const int W = FWidth;
   if (W <= 0) return;
   const std::uint8_t* P = RowPtr(Row);
+  std::uint32_t Pal[256];
+  if (FBitsPerPixel == 1 || FBitsPerPixel == 4 || FBitsPerPixel == 8)
+    for (unsigned i = 0; i < (1u << FBitsPerPixel); ++i)
+      Pal[i] = TableSlot(FColorTable, i);
   switch (FBitsPerPixel) {
-  case 1: {
-    std::uint32_t Pal[2] = {TableSlot(FColorTable, 0), TableSlot(FColorTable, 1)};
+  case 1:
     for (int i = 0; i < W; ++i)
       Out[i] = Pal[(P[i >> 3] >> (7 - (i & 7))) & 1];
     return;
-  }
-  case 4: {
-    std::uint32_t Pal[16];
-    for (unsigned i = 0; i < 16; ++i)
-      Pal[i] = TableSlot(FColorTable, i);
+  case 4:
     for (int i = 0; i < W; ++i)
       Out[i] = Pal[(i & 1) ? (P[i >> 1] & 0x0F) : (P[i >> 1] >> 4)];
     return;
-  }
-  case 8: {
+  case 8:
     for (int i = 0; i < W; ++i)
-      Out[i] = TableSlot(FColorTable, P[i]);
+      Out[i] = Pal[P[i]];
     return;
-  }
   case 24: {
-    for (int i = 0; i < W; ++i) {
-      const std::uint8_t* Q = P + 3 * std::size_t(i);
-      Out[i] = std::uint32_t(Q[0]) | (std::uint32_t(Q[1]) << 8) | (std::uint32_t(Q[2]) << 16);
-    }
+    // Four bytes from each pixel's start, the fourth dropped; the last pixel of the row is read
+    // bytewise, since its fourth byte may lie past the pixel memory.
+    const int Last = W - 1;
+    for (int i = 0; i < Last; ++i)
+      Out[i] = Load32(P + 3 * std::size_t(i)) & 0x00FFFFFF;
+    const std::uint8_t* Q = P + 3 * std::size_t(Last);
+    Out[Last] = std::uint32_t(Q[0]) | (std::uint32_t(Q[1]) << 8) | (std::uint32_t(Q[2]) << 16);
     return;
   }
   case 32:
@@ -256,23 +277,24 @@ void TFastDIB::DecodeRow(int Row, std::uint32_t* Out) const {
       // Bytes B, G, R, x: the word itself with the top byte cleared.
       for (int i = 0; i < W; ++i)
         Out[i] = Load32(P + 4 * std::size_t(i)) & 0x00FFFFFF;
-      return;
-    }
-    for (int i = 0; i < W; ++i) {
-      std::uint32_t V = Load32(P + 4 * std::size_t(i));
-      Out[i] = Expand((V & FMasks[2]) >> FShift[2], FBits[2]) |
-               (Expand((V & FMasks[1]) >> FShift[1], FBits[1]) << 8) |
-               (Expand((V & FMasks[0]) >> FShift[0], FBits[0]) << 16);
-    }
-    return;
-  case 16:
-    for (int i = 0; i < W; ++i) {
-      std::uint32_t V = Load16(P + 2 * std::size_t(i));
-      Out[i] = Expand((V & FMasks[2]) >> FShift[2], FBits[2]) |
-               (Expand((V & FMasks[1]) >> FShift[1], FBits[1]) << 8) |
-               (Expand((V & FMasks[0]) >> FShift[0], FBits[0]) << 16);
+    } else {
+      const TChannel R(FMasks[0], FShift[0], FBits[0]), G(FMasks[1], FShift[1], FBits[1]),
+          B(FMasks[2], FShift[2], FBits[2]);
+      for (int i = 0; i < W; ++i) {
+        const std::uint32_t V = Load32(P + 4 * std::size_t(i));
+        Out[i] = B(V) | (G(V) << 8) | (R(V) << 16);
+      }
     }
     return;
+  case 16: {
+    const TChannel R(FMasks[0], FShift[0], FBits[0]), G(FMasks[1], FShift[1], FBits[1]),
+        B(FMasks[2], FShift[2], FBits[2]);
+    for (int i = 0; i < W; ++i) {
+      const std::uint32_t V = Load16(P + 2 * std::size_t(i));
+      Out[i] = B(V) | (G(V) << 8) | (R(V) << 16);
+    }
+    return;
+  }
   default:
     std::fill(Out, Out + W, 0u);
     return;

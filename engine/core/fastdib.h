@@ -82,6 +82,9 @@ public:
   void FlipVertical();
 
 private:
+  // A 16- or 32-bit word through the channel masks, as a 0x00RRGGBB slot.
+  std::uint32_t MaskedSlot(std::uint32_t Word) const;
+
   int FWidth = 0;
   int FHeight = 0;
   int FBitsPerPixel = 0;
