@@ -104,6 +104,19 @@ TEST(TextMeasure, WidthIsTheSumOfAdvancesAndHeightTheCell) {
   EXPECT_EQ(Bitmap.Canvas().TextHeight("m"), Metrics.ascent() + Metrics.descent());
 }
 
+// Pairs such as "AV" or "To" are not moved closer: plain renderers do not kern either.
+TEST(TextMeasure, ProportionalWidthIsTheSumOfTheLettersWithoutKerning) {
+  platform::TBitmap Bitmap;
+  const std::string Text = "AVAVA Te To Wo yy LT";
+  for (int Points : {8, 12, 24}) {
+    Bitmap.Canvas().SetFont({"DejaVu Serif", Points, funcs::clBlack, funcs::fsItalic});
+    int Sum = 0;
+    for (char Ch : Text)
+      Sum += Bitmap.Canvas().TextWidth(std::string(1, Ch));
+    EXPECT_EQ(Bitmap.Canvas().TextWidth(Text), Sum) << Points << " pt";
+  }
+}
+
 // The faces are the ones the tests rely on; a missing one would silently test a fallback.
 TEST(TextDrawing, DejaVuFacesAreInstalled) {
   for (const char* Face : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"})
