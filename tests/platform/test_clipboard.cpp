@@ -8,6 +8,7 @@
 #include "bitmap.h"
 #include "bmp_writer.h"
 #include "clipboard.h"
+#include "dib_reader.h"
 #include "fastdib.h"
 
 using namespace platform;
@@ -67,6 +68,22 @@ TEST(ClipboardTest, APictureCopiedThereReadsBackWithTheSameSizeAndPixels) {
   for (int Y = 0; Y < 7; ++Y)
     for (int X = 0; X < 13; ++X)
       ASSERT_EQ(Read.Canvas().Pixel(X, Y), B.Canvas().Pixel(X, Y));
+}
+
+TEST(ClipboardTest, OurOwnPictureAlsoComesAsABareDibForTheParser) {
+  const TBitmap B = Sample(6, 4);
+  PutBitmapOnClipboard(B);
+  std::optional<std::vector<std::uint8_t>> Bytes = ClipboardDibBytes();
+  ASSERT_TRUE(Bytes.has_value());
+  ASSERT_EQ(Bytes->size(), 40u + 6u * 4u * 4u);
+  funcs::TFastDIB Dib;
+  funcs::ReadDibBytes(*Bytes, Dib);
+  ASSERT_EQ(Dib.Width(), 6);
+  ASSERT_EQ(Dib.Height(), 4);
+  EXPECT_EQ(Dib.BitsPerPixel(), 32);
+  for (int Y = 0; Y < 4; ++Y)
+    for (int X = 0; X < 6; ++X)
+      EXPECT_EQ(ColorAt(Dib, X, Y), B.Canvas().Pixel(X, Y));
 }
 
 TEST(ClipboardTest, ACopyReplacesTheTextThatWasThere) {
