@@ -136,6 +136,7 @@ TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
 
   XPanel = new QFrame(this);
   XPanel->setObjectName(QStringLiteral("XPanel"));
+  XPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   XPanel->setGeometry(RulerWidth, 0, 157, RulerWidth);
   XSlider1 = MakeMarker(XPanel, "XSlider1", XMarkerPicture(), 0, 1,
                         [this](Qt::MouseButtons H, int X, int Y) { XSlider1MouseMove(H, X, Y); });
@@ -144,6 +145,7 @@ TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
 
   YPanel = new QFrame(this);
   YPanel->setObjectName(QStringLiteral("YPanel"));
+  YPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   YPanel->setGeometry(1, RulerWidth, RulerWidth, 143);
   YSlider1 = MakeMarker(YPanel, "YSlider1", YMarkerPicture(), 1, 1,
                         [this](Qt::MouseButtons H, int X, int Y) { YSlider1MouseMove(H, X, Y); });
