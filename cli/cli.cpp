@@ -1,6 +1,7 @@
 #include "cli.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -17,6 +18,7 @@
 #include "bitmap.h"
 #include "capture.h"
 #include "funcs.h"
+#include "textfont.h"
 #include "x11.h"
 
 namespace cli {
@@ -115,33 +117,52 @@ void RequireFile(const std::string& Path, const std::string& What) {
     throw EInput(What + " file " + Quoted(Path) + " is a directory");
 }
 
-// The first bytes of a file, fewer when it is shorter; throws when it cannot be opened.
-std::string FileHead(const std::string& Path, std::size_t Count, const std::string& What) {
+// Bounds what a file may make us hold; the reader refuses far smaller pictures anyway.
+constexpr std::size_t MaxFileBytes = std::size_t(1) << 30;
+
+// The whole file, read once: the same bytes are looked at and parsed, and a pipe such as a
+// shell's <(...) works too.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& Path, const std::string& What) {
+  RequireFile(Path, What);
   std::ifstream In(Path, std::ios::binary);
   if (!In) throw EInput("cannot open " + What + " file " + Quoted(Path));
-  std::string Head(Count, '\0');
-  In.read(Head.data(), std::streamsize(Count));
+  std::vector<std::uint8_t> Bytes;
+  constexpr std::size_t Chunk = std::size_t(1) << 20;
+  while (In) {
+    const std::size_t Old = Bytes.size();
+    if (Old >= MaxFileBytes) throw EInput(What + " file " + Quoted(Path) + " is too large");
+    Bytes.resize(Old + Chunk);
+    In.read(reinterpret_cast<char*>(Bytes.data() + Old), std::streamsize(Chunk));
+    Bytes.resize(Old + std::size_t(In.gcount()));
+  }
   if (In.bad()) throw EInput("cannot read " + What + " file " + Quoted(Path));
-  Head.resize(std::size_t(In.gcount()));
-  return Head;
+  return Bytes;
+}
+
+bool IsBmp(const std::vector<std::uint8_t>& Bytes) {
+  return Bytes.size() >= 2 && Bytes[0] == 'B' && Bytes[1] == 'M';
 }
 
 // A .bmp goes through our own reader (as everything the program reads); any other picture,
 // recognised by its content, through Qt.
 funcs::TFastDIB LoadPicture(const std::string& Path) {
-  RequireFile(Path, "input");
+  const auto Bytes = ReadWholeFile(Path, "input");
+  if (Bytes.empty()) throw EInput("input file " + Quoted(Path) + " is empty");
   funcs::TFastDIB Dib;
-  if (FileHead(Path, 2, "input") == "BM") {
+  if (IsBmp(Bytes)) {
     try {
-      Dib.ReadBmpFile(Path);
+      funcs::ReadBmpBytes(Bytes, Dib);
     } catch (const std::exception& E) {
       throw EInput("cannot read " + Quoted(Path) + ": " + E.what());
     }
     return Dib;
   }
-  QImageReader Reader(QFile::decodeName(Path.c_str()));
-  Reader.setDecideFormatFromContent(true);
-  QImage Image = Reader.read();
+  const QByteArray Data =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(Bytes.data()), qsizetype(Bytes.size()));
+  QBuffer Buffer;
+  Buffer.setData(Data);
+  QImageReader Reader(&Buffer);
+  const QImage Image = Reader.read();
   if (Image.isNull())
     throw EInput("cannot read " + Quoted(Path) + ": " + Reader.errorString().toStdString());
   platform::TBitmap Bitmap;
@@ -173,16 +194,26 @@ funcs::TFastDIB GrabScreen() {
 
 // The pattern, or nothing when its file is empty (the tool's way of saving "no pattern").
 std::optional<funcs::TFastDIB> LoadPattern(const std::string& Path) {
-  RequireFile(Path, "pattern");
-  if (FileHead(Path, 1, "pattern").empty()) return std::nullopt;
+  const auto Bytes = ReadWholeFile(Path, "pattern");
+  if (Bytes.empty()) return std::nullopt;
   funcs::TFastDIB Pattern;
   try {
-    Pattern.ReadBmpFile(Path);
+    funcs::ReadBmpBytes(Bytes, Pattern);
   } catch (const std::exception& E) {
     throw EInput("cannot read pattern " + Quoted(Path) + ": " + E.what());
   }
   if (Pattern.Width() == 0 || Pattern.Height() == 0) return std::nullopt;
   return Pattern;
+}
+
+// When a text is not found because its face is missing here, the script's author should know;
+// the font system silently draws with a stand-in.
+void NoteMissingFace(const funcs::TSFont& Font, std::ostream& Err) {
+  const QString Wanted = QString::fromStdString(Font.Name);
+  const QString Used = QFontInfo(platform::MakeQFont(Font)).family();
+  if (Used.compare(Wanted, Qt::CaseInsensitive) == 0) return;
+  Err << Prefix << "note: font " << Quoted(Font.Name) << " is not installed; searched with "
+      << Quoted(Used.toStdString()) << '\n';
 }
 
 // Options that take a value; "--name=value" or "--name value".
@@ -493,6 +524,7 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     } else {
       Found = funcs::FindTextIn(Haystack, Options.Subject, Options.Font, Options.First,
                                 Options.RectText, Result);
+      if (!Found) NoteMissingFace(Options.Font, Err);
     }
     if (!Found) Result.clear();
     Out << Result << '\n';

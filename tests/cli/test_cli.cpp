@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
         TInputError{{"image", "@pattern.bmp", "--in", ""},
                     "brevant-find: input file name is empty"},
         TInputError{{"text", "Ab", "--font", "A;8;0,0,0;", "--in", "@empty.bmp"},
-                    "brevant-find: cannot read '"}));
+                    "brevant-find: input file '"}));
 
 TEST_F(CliFiles, ScreenAndClipboardNeedX11) {
   // The test runs offscreen: no screen to grab, and the clipboard is never looked at.
@@ -417,6 +417,14 @@ TEST_F(CliFiles, FindsTextDrawnInTheFont) {
       RunCli({"text", "Ab", "--font", FontText, "--in", "@text_hay.bmp", "--rect", "50,0,110,50"}),
       1);
   EXPECT_EQ(Out, "\n");
+  // Not found with a face that is not installed: a note says that a stand-in was used.
+  EXPECT_EQ(
+      RunCli({"text", "Zz", "--font", "NoSuchFace Xq;12;0,0,128;Bold;", "--in", "@text_hay.bmp"}),
+      1);
+  EXPECT_EQ(Out, "\n");
+  EXPECT_TRUE(Err.starts_with("brevant-find: note: font 'NoSuchFace Xq' is not installed; "
+                              "searched with '"))
+      << Err;
   // An empty text finds nothing.
   EXPECT_EQ(RunCli({"text", "", "--font", FontText, "--in", "@text_hay.bmp"}), 1);
   EXPECT_EQ(Out, "\n");
