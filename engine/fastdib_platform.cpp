@@ -25,7 +25,11 @@ bool TFastDIB::ReadClipboardDib() {
     // The same pixels as the bare DIB ClipboardDibBytes would build, without the detour.
     platform::TBitmap Bitmap;
     if (!platform::ClipboardBitmap(Bitmap)) return false;
-    Read.CopyFromBitmap(Bitmap);
+    try {
+      Read.CopyFromBitmap(Bitmap);
+    } catch (const EBitmapError&) {
+      return false; // beyond what a pixel image may hold: no picture for the engine
+    }
   }
   if (Read.Width() == 0 || Read.Height() == 0) return false;
   *this = std::move(Read);

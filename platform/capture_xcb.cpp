@@ -7,14 +7,13 @@
 #include <cstring>
 #include <xcb/xcb.h>
 
+#include "xcb_util.h"
+
 namespace platform {
 
 namespace {
 
-template <typename T> using TReply = std::unique_ptr<T, decltype(&free)>;
-template <typename T> TReply<T> Hold(T* Reply) {
-  return TReply<T>(Reply, &free);
-}
+using xcb::Hold;
 
 // Calls the reply function, dropping any error (a window that has gone away, say) so that it
 // does not reach Qt's error handler.
@@ -46,8 +45,7 @@ constexpr std::size_t StripBytes = std::size_t(4) << 20;
 class TScreenCaptureXcb final : public TScreenCapture {
 public:
   explicit TScreenCaptureXcb(xcb_connection_t* Conn) : FConn(Conn) {
-    xcb_screen_iterator_t It = xcb_setup_roots_iterator(xcb_get_setup(Conn));
-    FScreen = It.rem ? It.data : nullptr;
+    FScreen = xcb::DefaultScreen(Conn);
   }
 
   QRect ScreenRect() override {

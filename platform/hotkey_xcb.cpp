@@ -9,14 +9,13 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+#include "xcb_util.h"
+
 namespace platform {
 
 namespace {
 
-template <typename T> using TReply = std::unique_ptr<T, decltype(&free)>;
-template <typename T> TReply<T> Hold(T* Reply) {
-  return TReply<T>(Reply, &free);
-}
+using xcb::Hold;
 
 constexpr xcb_keysym_t KeySymNumLock = 0xFF7F;
 constexpr xcb_keysym_t KeySymF1 = 0xFFBE;
@@ -39,14 +38,14 @@ std::uint16_t ModMaskOf(Qt::KeyboardModifiers Modifiers) {
   return Mask;
 }
 
-xcb_window_t FirstRoot(xcb_connection_t* Conn) {
-  xcb_screen_iterator_t It = xcb_setup_roots_iterator(xcb_get_setup(Conn));
-  return It.rem ? It.data->root : XCB_NONE;
+xcb_window_t RootOf(xcb_connection_t* Conn) {
+  const xcb_screen_t* Screen = xcb::DefaultScreen(Conn);
+  return Screen ? Screen->root : XCB_NONE;
 }
 
 class THotKeysXcb final : public THotKeys, private QAbstractNativeEventFilter {
 public:
-  explicit THotKeysXcb(xcb_connection_t* Conn) : FConn(Conn), FRoot(FirstRoot(Conn)) {
+  explicit THotKeysXcb(xcb_connection_t* Conn) : FConn(Conn), FRoot(RootOf(Conn)) {
     QCoreApplication::instance()->installNativeEventFilter(this);
   }
 
