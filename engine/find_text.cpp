@@ -26,6 +26,9 @@ bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOn
                       const std::string& Text, TRect SearchRect, TRects& Rects) {
   // An empty pattern would match at every position; a text without pixels is never "found".
   if (Text.empty()) return false;
+  // No size (a size field that is not a number reads as 0): nothing another program shows.
+  // Drawn at the smallest size, a speck of a pattern would match all over the picture.
+  if (Font.Size <= 0) return false;
 
   platform::TBitmap TextBitmap;
   platform::TCanvas& Canvas = TextBitmap.Canvas();

@@ -171,6 +171,13 @@ TEST(FindText, TextWithoutPixelsIsNotFound) {
   EXPECT_EQ(Find(Dib, "Ab", {"DejaVu Sans", 8, 0x01FF00FF, 0}), "");
 }
 
+TEST(FindText, TextOfNoSizeIsNotFound) {
+  TScene Scene(100, 40, funcs::clWhite);
+  Scene.Fill(0, 20, 100, 20, funcs::clBlack);
+  for (int Size : {0, -1, -8})
+    EXPECT_EQ(Find(Scene.Dib(), "Ab", {"DejaVu Sans", Size, funcs::clBlack, 0}), "") << Size;
+}
+
 TEST(FindText, TextLargerThanThePictureIsNotFound) {
   TScene Scene(20, 10, funcs::clWhite);
   EXPECT_EQ(Find(Scene.Dib(), "Ab", {"DejaVu Sans", 400, funcs::clBlack, 0}), "");
