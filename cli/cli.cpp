@@ -104,7 +104,10 @@ std::optional<std::uint8_t> StyleBit(const std::string& Word) {
   return std::nullopt;
 }
 
-std::string Quoted(const std::string& S) {
+// Control characters in a name would break the one-line message.
+std::string Quoted(std::string S) {
+  for (char& C : S)
+    if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F) C = '?';
   return "'" + S + "'";
 }
 

@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
   // Without a display the offscreen platform still reads files and draws text; --screen and
   // --clipboard then say that they need X11.
   qInstallMessageHandler(QuietQtMessages);
-  platform::PrepareEnvironment(!X11DisplayReachable());
+  const bool X11 = X11DisplayReachable();
+  platform::PrepareEnvironment(!X11);
+  // On a Wayland desktop Qt would pick Wayland, where the screen cannot be read; XWayland can.
+  if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   platform::InitFontConfig();
   // Our arguments are not Qt's: a text such as "-platform" must not reach it.
   static char ProgramName[] = "brevant-find";
