@@ -374,6 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
         TInputError{{"image", "@pattern.bmp", "--in", "@"}, "brevant-find: input file '"},
         TInputError{{"image", "@pattern.bmp", "--in", ""},
                     "brevant-find: input file name is empty"},
+        // A name with a line break still gives one line.
+        TInputError{{"image", "@pattern.bmp", "--in", "no\nfile.png"},
+                    "brevant-find: input file 'no?file.png' not found"},
         TInputError{{"text", "Ab", "--font", "A;8;0,0,0;", "--in", "@empty.bmp"},
                     "brevant-find: input file '"}));
 
