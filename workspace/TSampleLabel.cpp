@@ -19,8 +19,7 @@ TSampleLabel::TSampleLabel(QWidget* Parent) : QLabel(Parent) {
   setAutoFillBackground(false);
   setAttribute(Qt::WA_TranslucentBackground);
   setMouseTracking(true);
-  QLabel::setText(QStringLiteral("Test"));
-  FitToText();
+  SetCaption(QStringLiteral("Test"));
 }
 
 void TSampleLabel::SetSampleFont(const funcs::TSFont& Font) {
@@ -30,6 +29,7 @@ void TSampleLabel::SetSampleFont(const funcs::TSFont& Font) {
 
 void TSampleLabel::SetCaption(const QString& Caption) {
   QLabel::setText(Caption);
+  setAccessibleName(Caption);
   FitToText();
 }
 

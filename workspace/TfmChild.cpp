@@ -178,7 +178,6 @@ TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
   lbSample = new TSampleLabel(Content);
   lbSample->setObjectName(QStringLiteral("lbSample"));
   lbSample->move(0, 0);
-  lbSample->setAccessibleName(QStringLiteral("Test"));
   lbSample->OnMouseMove = [this](Qt::MouseButtons H, int X, int Y) { lbSampleMouseMove(H, X, Y); };
   lbSample->hide();
   lbSample->raise();

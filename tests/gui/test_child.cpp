@@ -198,6 +198,14 @@ TEST_F(ChildTest, ActivationReportsTheActiveWindowsRectangle) {
   EXPECT_EQ(ToolNumbers(), (funcs::TRect{0, 0, 120, 90}));
 }
 
+TEST_F(ChildTest, ANewWindowIsActivatedBeforeItIsLoaded) {
+  Open(PlainPicture(300, 200));
+  EXPECT_EQ(ToolNumbers(), (funcs::TRect{0, 0, 300, 200}));
+  TfmChild* Empty = fmMain->NewChild();
+  EXPECT_EQ(fmMain->ActiveChild(), Empty);
+  EXPECT_EQ(ToolNumbers(), (funcs::TRect{0, 0, 0, 0}));
+}
+
 TEST_F(ChildTest, KeyPressesReachTheWindowFirstAndStillTheFocusedControl) {
   TfmChild* W = Open(PlainPicture(600, 400));
   Sub(W)->resize(200, 200);
