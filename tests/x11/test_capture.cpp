@@ -2,6 +2,8 @@
 // rectangle, and exactly the pixels an independent screen grab shows there.
 #include <QImage>
 #include <QRect>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -90,6 +92,25 @@ TEST_F(CaptureTest, TheWindowInFrontComesWithItsFrameAndTheScreensPixels) {
   EXPECT_EQ(B.Width(), Frame.width());
   EXPECT_EQ(B.Height(), Frame.height());
   EXPECT_EQ(Different, 0);
+}
+
+TEST_F(CaptureTest, OurOwnWindowInFrontIsCapturedItself) {
+  QWidget Window;
+  Window.setWindowTitle(UniqueTitle("own"));
+  Window.setGeometry(400, 300, 180, 90);
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  const QString Id = QString::number(qulonglong(Window.winId()));
+  RunProgram("xdotool", {"windowactivate", "--sync", Id});
+  ASSERT_TRUE(WaitUntil(
+      [&] { return RunProgram("xdotool", {"getactivewindow"}).Out.trimmed() == Id.toLatin1(); }));
+  const std::vector<int> Extents =
+      Numbers(RunProgram("xprop", {"-id", Id, "_NET_FRAME_EXTENTS"}).Out);
+  ASSERT_EQ(Extents.size(), 4u);
+  const QRect Client(WinInfo(Id, "Absolute upper-left X"), WinInfo(Id, "Absolute upper-left Y"),
+                     180, 90);
+  const QRect Frame = Client.adjusted(-Extents[0], -Extents[2], Extents[1], Extents[3]);
+  EXPECT_EQ(TScreenCapture::Create()->ForegroundWindowRect(), Frame);
 }
 
 TEST_F(CaptureTest, PartsOffTheScreenAreBlack) {

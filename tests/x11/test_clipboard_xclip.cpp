@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "CopyBitmapToClipboard.h"
 #include "bitmap.h"
 #include "clipboard.h"
 #include "dib_reader.h"
@@ -126,7 +127,7 @@ TEST_F(XclipTest, FindImageSearchesThePictureAnotherProgramOffers) {
 
 TEST_F(XclipTest, WhatWeCopyAnotherProgramReadsAsPngAndBmp) {
   const TBitmap B = Sample(19, 11);
-  PutBitmapOnClipboard(B);
+  CopyBitmapToClipboard(B);
 
   TRun Targets = RunProgram("xclip", {"-selection", "clipboard", "-o", "-t", "TARGETS"});
   ASSERT_EQ(Targets.ExitCode, 0);

@@ -1,5 +1,8 @@
 // The global hot key under a real X server: a press while another program is in front reaches
 // us; a key another client already holds cannot be had.
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -111,6 +114,41 @@ TEST_F(HotKeyTest, ShiftF9PressedInAnotherProgramReachesTheHandler) {
   RunProgram("xdotool", {"key", "shift+F9"});
   WaitUntil([] { return false; }, 300);
   EXPECT_TRUE(Ids.empty());
+}
+
+// A key filter that counts the F9 presses our own window would see.
+class TF9Counter : public QObject {
+public:
+  int Presses = 0;
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_F9)
+      ++Presses;
+    return false;
+  }
+};
+
+TEST_F(HotKeyTest, ShiftF9PressedInOurOwnWindowReachesTheHandlerOnly) {
+  QWidget Window;
+  Window.setWindowTitle(UniqueTitle("own"));
+  Window.setGeometry(300, 300, 160, 120);
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  const QByteArray Id = QByteArray::number(qulonglong(Window.winId()));
+  RunProgram("xdotool", {"windowactivate", "--sync", QString::fromLatin1(Id)});
+  ASSERT_TRUE(
+      WaitUntil([&] { return RunProgram("xdotool", {"getactivewindow"}).Out.trimmed() == Id; }));
+  TF9Counter Counter;
+  qApp->installEventFilter(&Counter);
+
+  auto HotKeys = THotKeys::Create();
+  std::vector<int> Ids;
+  ASSERT_TRUE(
+      HotKeys->Register(1, Qt::ShiftModifier, Qt::Key_F9, [&](int Id) { Ids.push_back(Id); }));
+  ASSERT_EQ(RunProgram("xdotool", {"key", "shift+F9"}).ExitCode, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !Ids.empty(); }));
+  EXPECT_EQ(Ids, std::vector<int>{1});
+  EXPECT_EQ(Counter.Presses, 0);
+  qApp->removeEventFilter(&Counter);
 }
 
 TEST_F(HotKeyTest, AKeyAnotherClientHoldsCannotBeRegistered) {
