@@ -125,6 +125,9 @@ std::vector<TFormatCase> FormatCases() {
 
   D.HeaderSize = 52;
   Add("16 bits 5-6-5, 52-byte header", D, {{0, 0, 0}, {0xFF00FF, 0x00FF00, 0x0000FF}});
+  D.Masks = {{0, 0, 0, 0}}; // bit fields without any mask: the plain 5-5-5 layout
+  Add("16 bits, empty bit fields", D, {{0, 0, 0}, {0xF700FF, 0x08FF00, 0x0000FF}});
+  D.Masks = {{0xF800, 0x07E0, 0x001F, 0}};
   D.HeaderSize = 40;
   D.Compression = 6;
   Add("16 bits 5-6-5, alpha bit fields", D, {{0, 0, 0}, {0xFF00FF, 0x00FF00, 0x0000FF}});

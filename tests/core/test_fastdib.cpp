@@ -176,6 +176,8 @@ TEST(FastDib, ChannelMasks) {
       {"7-bit channel", 32, 0x7F0000, 0x7F00, 0x7F, 0x400001, 0x810002},
       {"3-bit channel", 16, 0x700, 0x70, 0x7, 0x100, 0x240000},
       {"6-bit channel", 16, 0, 0x07E0, 0, 0x0020, 0x000400},
+      // A mask with a hole counts as its whole span; the hole reads as a zero bit.
+      {"mask with a hole", 16, 0xB000, 0, 0, 0xF000, 0xBB0000},
   };
   for (const auto& C : Cases) {
     TFastDIB D;
