@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr int ButtonWidth = 15;
+constexpr int ButtonWidth = 12;
 
 // One step up or down without overflow: the control has no bounds, but int has.
 int Stepped(int Value, int Step) {
@@ -27,6 +27,8 @@ TSpinEdit::TSpinEdit(QWidget* Parent)
     : QWidget(Parent), FEdit(new QLineEdit(this)), FUp(new QToolButton(this)),
       FDown(new QToolButton(this)) {
   FEdit->setText(QStringLiteral("0"));
+  // Four digits fit into the designed 41 pixels.
+  FEdit->setTextMargins(-2, 0, -2, 0);
   FUp->setArrowType(Qt::UpArrow);
   FDown->setArrowType(Qt::DownArrow);
   for (QToolButton* Button : {FUp, FDown}) {
