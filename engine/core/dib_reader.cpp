@@ -122,7 +122,8 @@ THeader ReadHeader(const TByteReader& R, std::uint64_t Base) {
     break;
   case BI_JPEG:
   case BI_PNG:
-    throw EBitmapError(kEmbeddedImage);
+    // In the OS/2 header, 4 is a 24-bit run-length code, not an embedded picture.
+    throw EBitmapError(H.Size == 64 ? kUnsupportedCompression : kEmbeddedImage);
   default:
     throw EBitmapError(kUnsupportedCompression);
   }

@@ -402,6 +402,11 @@ TEST(DibReader, RefusesWithAMessageNamingTheFault) {
       {"JPEG inside", With([](TDib& D) { D.Compression = 4; }), Embedded},
       {"PNG inside", With([](TDib& D) { D.Compression = 5; }), Embedded},
       {"compression 7", With([](TDib& D) { D.Compression = 7; }), Compression},
+      {"OS/2 run-length 24", With([](TDib& D) {
+         D.HeaderSize = 64;
+         D.Compression = 4;
+       }),
+       Compression},
       {"RLE8 on 4 bits", With([](TDib& D) {
          D.Bits = 4;
          D.Compression = 1;
