@@ -95,10 +95,20 @@ int Half(int Size) {
   return Size / 2;
 }
 
+// How far off the image a marker may be put. Typed numbers are unbounded, but x + w of two
+// large ones would overflow, and Qt's geometry cannot hold such positions either; every
+// picture (at most 65535 wide) lies well inside.
+constexpr long long MarkerReach = 1 << 20;
+
+int MarkerPosition(long long Edge, int Size) {
+  return static_cast<int>(std::clamp(Edge - Half(Size), -MarkerReach, MarkerReach));
+}
+
 // The clamps of a stored rectangle: x and y at 0; w and h by the w - x and h - y tests.
 funcs::TRect Clamped(funcs::TRect R, int ImageWidth, int ImageHeight) {
   if (R.Left < 0) R.Left = 0;
   if (R.Top < 0) R.Top = 0;
+  // In 64 bits: w - x of two typed numbers may not fit in 32.
   if (static_cast<long long>(R.Right) - R.Left > ImageWidth) R.Right = ImageWidth - R.Left;
   if (static_cast<long long>(R.Bottom) - R.Top > ImageHeight) R.Bottom = ImageHeight - R.Top;
   return R;
@@ -355,10 +365,12 @@ void SetSearchRect(TfmChild* Window, funcs::TRect R) {
   QLabel* X2 = Window->XSlider2;
   QLabel* Y1 = Window->YSlider1;
   QLabel* Y2 = Window->YSlider2;
-  X1->move(R.Left - Half(X1->width()), X1->y());
-  X2->move(R.Left + R.Right - Half(X2->width()), X2->y());
-  Y1->move(Y1->x(), R.Top - Half(Y1->height()));
-  Y2->move(Y2->x(), R.Top + R.Bottom - Half(Y2->height()));
+  const long long Right = static_cast<long long>(R.Left) + R.Right;
+  const long long Bottom = static_cast<long long>(R.Top) + R.Bottom;
+  X1->move(MarkerPosition(R.Left, X1->width()), X1->y());
+  X2->move(MarkerPosition(Right, X2->width()), X2->y());
+  Y1->move(Y1->x(), MarkerPosition(R.Top, Y1->height()));
+  Y2->move(Y2->x(), MarkerPosition(Bottom, Y2->height()));
 }
 
 funcs::TRect GetSearchRect(TfmChild* Window) {

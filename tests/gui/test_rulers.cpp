@@ -180,6 +180,20 @@ TEST_F(RulersTest, CrossedMarkersKeepAPositiveWidth) {
   EXPECT_EQ(ToolNumbers(), (funcs::TRect{300, 50, 103, 100}));
 }
 
+TEST_F(RulersTest, HugeTypedNumbersAreStoredAndDrawnWithoutOverflow) {
+  TfmChild* W = Open(PlainPicture(64, 48));
+  const std::int32_t Max = 2147483647;
+  SetSearchRect(W, {Max, Max, Max, Max});
+  EXPECT_EQ(W->SearchRectField(), (funcs::TRect{Max, Max, Max, Max}));
+  DrawSearchRect(W);
+  // Far off the image: nothing of it is drawn, the screenshot shows unmarked.
+  EXPECT_TRUE(SameImage(Shown(W), W->Screenshot().Image()));
+  SetSearchRect(W, {0, 0, -Max - 1, -Max - 1});
+  DrawSearchRect(W);
+  EXPECT_EQ(W->SearchRectField().Left, W->XSlider2->x() + 3);
+  EXPECT_GE(W->SearchRectField().Right, 0);
+}
+
 TEST_F(RulersTest, TypingIntoTheToolRedrawsAtOnce) {
   TfmChild* W = Open(PlainPicture(640, 480));
   platform::TSpinEdit* X = fmSearchRect->seX;
