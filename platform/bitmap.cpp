@@ -187,12 +187,13 @@ TBitmap& TBitmap::operator=(TBitmap&& Other) noexcept {
   return *this;
 }
 
+// The image itself counts first: Image() may have been replaced from outside.
 void TBitmap::SetWidth(int Width) {
-  SetSize(Width, FWantHeight);
+  SetSize(Width, FImage.isNull() ? FWantHeight : FImage.height());
 }
 
 void TBitmap::SetHeight(int Height) {
-  SetSize(FWantWidth, Height);
+  SetSize(FImage.isNull() ? FWantWidth : FImage.width(), Height);
 }
 
 void TBitmap::SetSize(int Width, int Height) {
