@@ -17,6 +17,7 @@
 #include "TfmChild.h"
 #include "TfmMain.h"
 #include "TfmSearchRect.h"
+#include "ToolFont.h"
 #include "colorselector.h"
 #include "dialogs.h"
 #include "funcs.h"
@@ -75,6 +76,7 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   setObjectName("fmImageSearch");
   setWindowTitle("Image Search");
   SetClientSize(225, 203);
+  setFont(ToolFont(font()));
   move(596, 351);
 
   SpeedButton1 = Named(new QPushButton("Find", this), "SpeedButton1", "Find");

@@ -15,6 +15,7 @@
 #include "TfmMain.h"
 #include "TfmSearchRect.h"
 #include "TfmShowText.h"
+#include "ToolFont.h"
 #include "colorselector.h"
 #include "fontcombobox.h"
 #include "funcs.h"
@@ -72,6 +73,7 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
   setObjectName("fmTextSearch");
   setWindowTitle("Text");
   setFixedSize(225, 326);
+  setFont(ToolFont(font()));
   move(647, 148);
 
   GroupBox1 = Named(new QGroupBox("Text options", this), "GroupBox1", "Text options");
