@@ -11,31 +11,30 @@
 namespace funcs {
 
 // A ring of decoded rows: row index i lives in slot i mod Slots, so any Slots consecutive rows
-// are held at once. A scan that moves down one row at a time decodes each row exactly once and
+// are held at once. A scan that moves over the rows in order decodes each row exactly once and
 // keeps its working set small enough for the caches.
 class TFlatRows {
 public:
   TFlatRows(const TFastDIB& Image, int Slots);
 
-  // Decodes row index RowIndex (0 <= RowIndex < Height) unless its slot holds it already.
-  void Ensure(int RowIndex) {
-    const int Slot = RowIndex % FSlots;
-    if (FHeld[std::size_t(Slot)] != RowIndex) Load(RowIndex, Slot);
-  }
-  // A row that Ensure has brought in and no later Ensure has pushed out.
-  const std::uint32_t* Row(int RowIndex) const {
-    return FData.get() + std::size_t(RowIndex % FSlots) * std::size_t(FWidth);
-  }
+  // Decodes row index RowIndex (0 <= RowIndex < Height) into its slot, pushing out the row that
+  // held the slot before.
+  void Load(int RowIndex);
+  // A row that Load has brought in and no later Load has pushed out.
+  const std::uint32_t* Row(int RowIndex) const { return FRows[std::size_t(RowIndex)]; }
   int Width() const { return FWidth; }
 
 private:
-  void Load(int RowIndex, int Slot);
-
   const TFastDIB& FImage;
   int FWidth;
   int FSlots;
   std::unique_ptr<std::uint32_t[]> FData;
-  std::unique_ptr<int[]> FHeld; // row index in each slot, -1 for none
+  std::unique_ptr<const std::uint32_t*[]> FRows; // by row index: where its words are
 };
+
+// One row of 24-bit pixels (bytes B, G, R) as words; the vector forms where the processor has
+// them. Public for the tests.
+void Decode24(const std::uint8_t* Src, std::uint32_t* Out, int Width);
+void Decode24Scalar(const std::uint8_t* Src, std::uint32_t* Out, int Width);
 
 } // namespace funcs

@@ -27,6 +27,8 @@ struct TAnchor {
   std::uint32_t Value;
 };
 
+constexpr std::size_t MaxCandidates = 16;
+
 std::vector<TRun> OpaqueRuns(const TFlatRows& Pat, int PW, int PH, bool Transparent,
                              std::uint32_t Trans) {
   std::vector<TRun> Runs;
@@ -47,100 +49,97 @@ std::vector<TRun> OpaqueRuns(const TFlatRows& Pat, int PW, int PH, bool Transpar
   return Runs;
 }
 
-// A small deterministic generator for the sample origins.
-struct TLcg {
-  std::uint64_t State = 0x9E3779B97F4A7C15ull;
-  std::uint32_t Next(std::uint32_t Bound) {
-    State = State * 6364136223846793005ull + 1442695040888963407ull;
-    return std::uint32_t((State >> 33) % Bound);
-  }
-};
-
-// Picks the two anchors that the fewest origins pass, as far as a sample of the window's origins
-// tells. Which anchors are chosen changes only the speed, never the hits.
-void ChooseAnchors(const TFastDIB& Image, const TFlatRows& Pat, const std::vector<TRun>& Runs,
-                   const TSearchWindow& W, TAnchor& A, TAnchor& B) {
-  // Candidates: opaque pixels of colours rare in the pattern, and pixels spread over it.
+// Pattern pixels that may serve as anchors: pixels of the colours rarest in the pattern first,
+// then pixels spread over it.
+std::vector<TAnchor> AnchorCandidates(const TFlatRows& Pat, const std::vector<TRun>& Runs) {
   std::vector<TAnchor> Opaque;
   for (const TRun& R : Runs)
     for (int c = R.Start; c < R.Start + R.Length; ++c)
       Opaque.push_back(TAnchor{R.Row, c, Pat.Row(R.Row)[c]});
+  // Colours by how often the pattern holds them, the rarest first.
   std::vector<std::uint32_t> Colors;
   Colors.reserve(Opaque.size());
   for (const TAnchor& P : Opaque)
     Colors.push_back(P.Value);
   std::sort(Colors.begin(), Colors.end());
-  auto CountInPattern = [&](std::uint32_t V) {
-    const auto Range = std::equal_range(Colors.begin(), Colors.end(), V);
-    return Range.second - Range.first;
-  };
-  std::vector<TAnchor> ByRarity = Opaque;
-  std::stable_sort(ByRarity.begin(), ByRarity.end(), [&](const TAnchor& L, const TAnchor& R) {
-    return CountInPattern(L.Value) < CountInPattern(R.Value);
-  });
+  std::vector<std::pair<std::size_t, std::uint32_t>> Tally; // count, colour
+  for (std::size_t i = 0; i < Colors.size();) {
+    std::size_t j = i;
+    while (j < Colors.size() && Colors[j] == Colors[i])
+      ++j;
+    Tally.emplace_back(j - i, Colors[i]);
+    i = j;
+  }
+  std::sort(Tally.begin(), Tally.end());
+  if (Tally.size() > MaxCandidates / 2) Tally.resize(MaxCandidates / 2);
 
-  constexpr std::size_t MaxCandidates = 16;
   std::vector<TAnchor> Cand;
   auto Add = [&](const TAnchor& P) {
     for (const TAnchor& Q : Cand)
       if (Q.Row == P.Row && Q.Col == P.Col) return;
     Cand.push_back(P);
   };
-  for (std::size_t i = 0; i < ByRarity.size() && Cand.size() < MaxCandidates / 2; ++i) {
-    bool NewColor = true;
-    for (const TAnchor& Q : Cand)
-      NewColor = NewColor && Q.Value != ByRarity[i].Value;
-    if (NewColor) Add(ByRarity[i]);
-  }
+  // The first pixel of each rare colour, in row order.
+  for (const auto& T : Tally)
+    for (const TAnchor& P : Opaque)
+      if (P.Value == T.second) {
+        Add(P);
+        break;
+      }
+  // Far from each other, pixels of one colour are the least likely to agree by chance.
+  Add(Opaque.back());
   const std::size_t Spread = MaxCandidates - Cand.size();
   for (std::size_t k = 0; k < Spread; ++k)
-    Add(Opaque[(Opaque.size() - 1) * k / std::max<std::size_t>(Spread - 1, 1)]);
+    Add(Opaque[(Opaque.size() - 1) * k / std::max<std::size_t>(Spread, 1)]);
+  return Cand;
+}
 
-  // Which candidates match at each sample origin. A small window is cheaper to scan than to
-  // sample: there the rarest colours of the pattern are taken as they are.
-  const std::uint32_t Cols = std::uint32_t(W.XLast - W.XFirst + 1);
-  const std::uint32_t Rows = std::uint32_t(W.YLast - W.YFirst + 1);
-  const int Samples = int(std::min<std::uint64_t>(1024, std::uint64_t(Cols) * Rows / 8));
-  if (Samples < 16) {
-    A = Cand[0];
-    B = Cand.size() > 1 ? Cand[1] : Cand[0];
-    return;
-  }
-  std::vector<std::uint16_t> Match(std::size_t(Samples), 0); // bit k: candidate k matches
-  TLcg Rand;
-  for (int s = 0; s < Samples; ++s) {
-    const int x = W.XFirst + int(Rand.Next(Cols));
-    const int l = W.DH - (W.YFirst + int(Rand.Next(Rows)));
+// Picks the pair of candidates that the fewest origins of one origin row pass (every Step-th
+// origin counted). Which anchors are taken changes only the speed, never the hits.
+void ChooseAnchors(const std::vector<TAnchor>& Cand, const TFlatRows& Hay, int l, int XFirst,
+                   int Count, TAnchor& A, TAnchor& B) {
+  const int Step = std::max(1, Count / 256);
+  std::uint16_t Match[256 + 1];
+  int n = 0;
+  for (int i = 0; i < Count && n <= 256; i += Step, ++n) {
     std::uint16_t Bits = 0;
     for (std::size_t k = 0; k < Cand.size(); ++k)
-      if (TripleToSlot(Image.PixelAt(l + Cand[k].Row, x + Cand[k].Col)) == Cand[k].Value)
+      if (Hay.Row(l + Cand[k].Row)[XFirst + i + Cand[k].Col] == Cand[k].Value)
         Bits = std::uint16_t(Bits | (1u << k));
-    Match[std::size_t(s)] = Bits;
+    Match[n] = Bits;
   }
   auto Passing = [&](unsigned Mask) {
-    int n = 0;
-    for (std::uint16_t Bits : Match)
-      n += (Bits & Mask) == Mask;
-    return n;
+    int p = 0;
+    for (int i = 0; i < n; ++i)
+      p += (Match[i] & Mask) == Mask;
+    return p;
   };
   std::size_t Best = 0;
-  int BestCount = Samples + 1;
+  int BestCount = n + 1;
   for (std::size_t k = 0; k < Cand.size(); ++k) {
-    const int n = Passing(1u << k);
-    if (n < BestCount) BestCount = n, Best = k;
+    const int p = Passing(1u << k);
+    if (p < BestCount) BestCount = p, Best = k;
   }
   A = B = Cand[Best];
-  BestCount = Samples + 1;
+  BestCount = n + 1;
   for (std::size_t k = 0; k < Cand.size(); ++k) {
     if (k == Best) continue;
-    const int n = Passing((1u << k) | (1u << Best));
-    if (n < BestCount) BestCount = n, B = Cand[k];
+    const int p = Passing((1u << k) | (1u << Best));
+    if (p < BestCount) BestCount = p, B = Cand[k];
   }
 }
 
 inline bool SameWords(const std::uint32_t* H, const std::uint32_t* P, int n) {
-  if (n >= 8) return std::memcmp(H, P, std::size_t(n) * 4) == 0;
-  for (int i = 0; i < n; ++i)
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t H0, H1, P0, P1;
+    std::memcpy(&H0, H + i, 8);
+    std::memcpy(&H1, H + i + 2, 8);
+    std::memcpy(&P0, P + i, 8);
+    std::memcpy(&P1, P + i + 2, 8);
+    if ((H0 ^ P0) | (H1 ^ P1)) return false;
+  }
+  for (; i < n; ++i)
     if (H[i] != P[i]) return false;
   return true;
 }
@@ -157,7 +156,7 @@ bool FindPattern(const TFastDIB& Image, const TFastDIB& Pattern, bool FirstOnly,
   std::vector<TRun> Runs;
   if (HasPixels) {
     for (int r = 0; r < W.PH; ++r)
-      Pat.Ensure(r);
+      Pat.Load(r);
     Runs = OpaqueRuns(Pat, W.PW, W.PH, Transparent, TripleToSlot(TransColor));
   }
 
@@ -171,17 +170,32 @@ bool FindPattern(const TFastDIB& Image, const TFastDIB& Pattern, bool FirstOnly,
     return true;
   }
 
-  TAnchor A, B;
-  ChooseAnchors(Image, Pat, Runs, W, A, B);
+  const std::vector<TAnchor> Cand = AnchorCandidates(Pat, Runs);
+  TAnchor A = Cand[0], B = Cand.size() > 1 ? Cand[1] : Cand[0];
 
-  TFlatRows Hay(Image, W.PH);
+  // Rows are decoded in blocks of up to Block, each block from the bottom up: memory forwards,
+  // which the processor's prefetching follows far better than the scan's own direction.
+  constexpr int Block = 16;
+  TFlatRows Hay(Image, W.PH + Block);
+  const int Lowest = W.DH - W.YLast;       // the lowest row index the window needs
+  int LoadedFrom = W.DH - W.YFirst + W.PH; // rows from here up are held
   const int Count = W.XLast - W.XFirst + 1;
   std::vector<int> Candidates(static_cast<std::size_t>(Count));
   bool Found = false;
+  int RowsSinceChoice = 0;
+  bool Choose = Cand.size() > 1;
   for (int y = W.YFirst; y <= W.YLast; ++y) {
     const int l = W.DH - y; // the pattern covers row indices l .. l + PH - 1
-    for (int r = W.PH - 1; r >= 0; --r)
-      Hay.Ensure(l + r);
+    if (l < LoadedFrom) {
+      const int From = std::max(Lowest, l - Block + 1);
+      for (int r = From; r < LoadedFrom; ++r)
+        Hay.Load(r);
+      LoadedFrom = From;
+    }
+    if (Choose) {
+      ChooseAnchors(Cand, Hay, l, W.XFirst, Count, A, B);
+      RowsSinceChoice = 0;
+    }
     const int n =
         ScanAnchors(Hay.Row(l + A.Row) + A.Col + W.XFirst, A.Value,
                     Hay.Row(l + B.Row) + B.Col + W.XFirst, B.Value, Count, Candidates.data());
@@ -199,6 +213,9 @@ bool FindPattern(const TFastDIB& Image, const TFastDIB& Pattern, bool FirstOnly,
       Found = true;
       if (FirstOnly) return true;
     }
+    // Where many origins pass the anchors, the picture has changed under them: look again, but
+    // not on every row, since looking costs as much as a few rows of scanning.
+    Choose = Cand.size() > 1 && ++RowsSinceChoice >= 16 && std::int64_t(n) * 32 > Count;
   }
   return Found;
 }

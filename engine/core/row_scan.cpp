@@ -60,11 +60,16 @@ __attribute__((target("avx2"))) int ScanAvx2(const std::uint32_t* A, std::uint32
   const __m256i Kb = _mm256_set1_epi32(int(BValue));
   int n = 0, i = 0;
   for (; i + 16 <= Count; i += 16) {
-    const __m256i E0 = _mm256_and_si256(
-        _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + i)), Ka),
-        _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(B + i)), Kb));
-    const __m256i E1 = _mm256_and_si256(
-        _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + i + 8)), Ka),
+    __m256i E0 =
+        _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + i)), Ka);
+    __m256i E1 =
+        _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + i + 8)), Ka);
+    // Where the first anchor is nowhere, the second need not be read.
+    if (_mm256_testz_si256(_mm256_or_si256(E0, E1), _mm256_or_si256(E0, E1))) continue;
+    E0 = _mm256_and_si256(
+        E0, _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(B + i)), Kb));
+    E1 = _mm256_and_si256(
+        E1,
         _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(B + i + 8)), Kb));
     const unsigned Bits = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(E0))) |
                           (unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(E1))) << 8);
