@@ -160,6 +160,24 @@ TEST_F(MainWindowTest, AHotKeyMessageOtherThanOneIsIgnored) {
   EXPECT_EQ(fmMain->ShotCounter(), 1);
 }
 
+TEST_F(MainWindowTest, TheHotKeyDoesWhatCopyFromClipboardDoes) {
+  Start();
+  fmMain->WMHotKey(1);
+  ASSERT_EQ(fmMain->ChildCount(), 1);
+  EXPECT_EQ(fmMain->ShotCounter(), 2);
+  // The new window shows what the capture put on the clipboard (offscreen there may be no
+  // screen to copy).
+  TfmChild* W = fmMain->ActiveChild();
+  const QImage Clip = QApplication::clipboard()->image();
+  if (Clip.isNull()) {
+    EXPECT_EQ(Messages, QStringList{"There are no bitmaps in clipboard."});
+    EXPECT_EQ(W->windowTitle(), "Caption");
+  } else {
+    EXPECT_EQ(W->windowTitle(), "ScreenShot 1");
+    EXPECT_EQ(W->Screenshot().Image().size(), Clip.size());
+  }
+}
+
 TEST_F(MainWindowTest, TheStartUpFileOpensWhenItExists) {
   const QString Path = WriteBmp(QStringLiteral("1a.bmp"), PlainPicture(120, 80));
   EXPECT_EQ(TfmMain::StartupFile(), Path);
@@ -168,6 +186,10 @@ TEST_F(MainWindowTest, TheStartUpFileOpensWhenItExists) {
   EXPECT_EQ(fmMain->ActiveChild()->windowTitle(), Path);
   EXPECT_EQ(fmMain->ActiveChild()->Screenshot().Width(), 120);
   EXPECT_EQ(fmMain->ShotCounter(), 1);
+  // Only the first show opens it.
+  fmMain->hide();
+  fmMain->show();
+  EXPECT_EQ(fmMain->ChildCount(), 1);
 }
 
 TEST_F(MainWindowTest, WithoutTheStartUpFileNoWindowOpens) {
