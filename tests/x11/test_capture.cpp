@@ -4,8 +4,10 @@
 #include <QRect>
 #include <QTest>
 #include <QWidget>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <xcb/xcb.h>
 
 #include "bitmap.h"
 #include "capture.h"
@@ -142,6 +144,87 @@ TEST_F(CaptureTest, PartsOffTheScreenAreBlack) {
           Black += B.Canvas().Pixel(X, Y) == funcs::clBlack;
     EXPECT_EQ(Black, Area.width() * Area.height() - Visible.width() * Visible.height());
   }
+}
+
+// The frame rectangle of a client window, from the window manager's own report.
+QRect FrameOf(const QString& Id, int Width, int Height) {
+  const std::vector<int> Extents =
+      Numbers(RunProgram("xprop", {"-id", Id, "_NET_FRAME_EXTENTS"}).Out);
+  if (Extents.size() != 4) return {};
+  return QRect(WinInfo(Id, "Absolute upper-left X") - Extents[0],
+               WinInfo(Id, "Absolute upper-left Y") - Extents[2], Width + Extents[0] + Extents[1],
+               Height + Extents[2] + Extents[3]);
+}
+
+// Makes the window manager look gone (its check property off the root) while it lives, and
+// sets the input focus itself, through a connection of its own.
+class TNoWindowManager {
+public:
+  TNoWindowManager() : FConn(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(FConn)) return;
+    FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConn)).data->root;
+    const char Name[] = "_NET_SUPPORTING_WM_CHECK";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> Atom(
+        xcb_intern_atom_reply(FConn, xcb_intern_atom(FConn, 0, sizeof Name - 1, Name), nullptr),
+        &free);
+    if (!Atom) return;
+    FCheck = Atom->atom;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> Value(
+        xcb_get_property_reply(
+            FConn, xcb_get_property(FConn, 0, FRoot, FCheck, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &free);
+    if (!Value || xcb_get_property_value_length(Value.get()) != 4) return;
+    std::memcpy(&FWm, xcb_get_property_value(Value.get()), 4);
+    xcb_delete_property(FConn, FRoot, FCheck);
+    Sync();
+  }
+  ~TNoWindowManager() {
+    if (FWm != XCB_NONE)
+      xcb_change_property(FConn, XCB_PROP_MODE_REPLACE, FRoot, FCheck, XCB_ATOM_WINDOW, 32, 1,
+                          &FWm);
+    Sync();
+    xcb_disconnect(FConn);
+  }
+  TNoWindowManager(const TNoWindowManager&) = delete;
+  TNoWindowManager& operator=(const TNoWindowManager&) = delete;
+
+  bool Ready() const { return FWm != XCB_NONE; }
+  void Focus(xcb_window_t Window) {
+    xcb_set_input_focus(FConn, XCB_INPUT_FOCUS_POINTER_ROOT, Window, XCB_CURRENT_TIME);
+    Sync();
+  }
+
+private:
+  void Sync() { free(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr)); }
+  xcb_connection_t* FConn;
+  xcb_window_t FRoot = XCB_NONE;
+  xcb_atom_t FCheck = XCB_ATOM_NONE;
+  xcb_window_t FWm = XCB_NONE;
+};
+
+TEST_F(CaptureTest, WithoutAWindowManagerTheInputFocusNamesTheWindow) {
+  std::unique_ptr<TBackground> Client;
+  const QString Active = ShowActiveWindow(Client, UniqueTitle("active"), "160x100+600+400");
+  ASSERT_FALSE(Active.isEmpty());
+  const QRect ActiveFrame = FrameOf(Active, 160, 100);
+  // A window no window manager manages, so that it cannot become the active one.
+  QWidget Unmanaged(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+  Unmanaged.setGeometry(700, 100, 120, 80);
+  Unmanaged.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Unmanaged));
+
+  auto Capture = TScreenCapture::Create();
+  {
+    TNoWindowManager NoWm;
+    ASSERT_TRUE(NoWm.Ready());
+    NoWm.Focus(xcb_window_t(Unmanaged.winId()));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Capture->ForegroundWindowRect() == QRect(700, 100, 120, 80); }, 5000));
+    EXPECT_EQ(Capture->ForegroundWindowRect(), QRect(700, 100, 120, 80));
+  }
+  // With the window manager back, its active window counts again.
+  RunProgram("xdotool", {"windowactivate", "--sync", Active});
+  EXPECT_TRUE(WaitUntil([&] { return Capture->ForegroundWindowRect() == ActiveFrame; }, 5000));
 }
 
 TEST_F(CaptureTest, ThePlainBackendCanBeForcedAndStillTakesTheScreen) {
