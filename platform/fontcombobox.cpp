@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSet>
+#include <QStyledItemDelegate>
 
 namespace platform {
 
@@ -19,6 +20,15 @@ QString FontKind(const QString& Family) {
   if (Systems.contains(QFontDatabase::Latin)) return QStringLiteral("TA");
   return {};
 }
+
+// Items 18 pixels high, drawn in the standard font.
+class TItemDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    return {QStyledItemDelegate::sizeHint(Option, Index).width(), 18};
+  }
+};
 
 } // namespace
 
@@ -50,6 +60,7 @@ protected:
 TscFontComboBox::TscFontComboBox(QWidget* Parent) : QComboBox(Parent) {
   setEditable(false);
   setMaxVisibleItems(12);
+  setItemDelegate(new TItemDelegate(this));
   QStringList Items;
   QSet<QString> Seen;
   for (const QString& Listed : QFontDatabase::families()) {

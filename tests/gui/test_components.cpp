@@ -121,6 +121,8 @@ TEST(FontComboTest, ListsOneItemPerFaceWithItsKindSorted) {
   TscFontComboBox Combo;
   EXPECT_FALSE(Combo.isEditable());
   ASSERT_GT(Combo.count(), 0);
+  EXPECT_EQ(Combo.maxVisibleItems(), 12);
+  EXPECT_EQ(Combo.view()->sizeHintForRow(0), 18);
   const QRegularExpression Form(QStringLiteral("^[^@=\\[][^=\\[]*=(TA|TS|R)$"));
   QStringList Items;
   for (int I = 0; I < Combo.count(); ++I) {
