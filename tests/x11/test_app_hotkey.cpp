@@ -104,4 +104,22 @@ TEST_F(AppHotKeyTest, ShiftF9OpensTheWindowInFrontAsScreenShot1) {
   EXPECT_EQ(DifferentPixels(Shot, Expected), 0);
 }
 
+TEST_F(AppHotKeyTest, ShiftF9WithTheProgramInFrontCapturesItsOwnWindow) {
+  const QString Id = QString::number(fmMain->winId());
+  RunProgram("xdotool", {"windowactivate", "--sync", Id});
+  ASSERT_TRUE(WaitUntil([&] {
+    const TRun A = RunProgram("xdotool", {"getactivewindow"}, 5000);
+    return A.ExitCode == 0 && A.Out.trimmed() == Id.toLatin1();
+  }));
+  const QRect Frame = FrameOf(Id);
+  ASSERT_TRUE(Frame.isValid());
+
+  ASSERT_EQ(RunProgram("xdotool", {"key", "shift+F9"}).ExitCode, 0);
+  ASSERT_TRUE(WaitUntil([] { return fmMain->ChildCount() == 1; }));
+  TfmChild* W = fmMain->ActiveChild();
+  ASSERT_NE(W, nullptr);
+  EXPECT_EQ(W->windowTitle(), "ScreenShot 1");
+  EXPECT_EQ(W->Screenshot().Image().size(), Frame.size());
+}
+
 } // namespace
