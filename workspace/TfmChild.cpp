@@ -243,7 +243,8 @@ void TfmChild::LoadFromClipboard(int Number) {
     FormResize();
     ResetSearchRect();
     if (fmSearchRect) fmSearchRect->UpdateFromActiveWindow();
-  } catch (const std::exception&) {
+  } catch (...) {
+    // Any failure while taking the picture is reported as an empty clipboard.
     platform::ShowMessage(QStringLiteral("There are no bitmaps in clipboard."));
   }
 }
