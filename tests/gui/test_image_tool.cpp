@@ -109,6 +109,15 @@ TEST_F(ImageToolTest, FindOutlinesTheHitOnItsEdgePixelsOnly) {
   EXPECT_EQ(Work.Image(), W->Pattern().Image());
 }
 
+TEST_F(ImageToolTest, FindWithoutAPatternFindsNothingAndWritesAnEmptyWorkFile) {
+  TfmChild* W = OpenPicture(TestPicture(60, 40));
+  ASSERT_TRUE(W->Pattern().Empty());
+  fmImageSearch->SpeedButton1->click();
+  EXPECT_TRUE(Errors.isEmpty());
+  EXPECT_EQ(Shown(W), W->Screenshot().Image());
+  EXPECT_EQ(QFileInfo(WorkFilePath()).size(), 0);
+}
+
 // Three copies of a 6 x 4 block at known places on a plain picture.
 class ImageToolHitsTest : public ImageToolTest {
 protected:
