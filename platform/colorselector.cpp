@@ -1,5 +1,6 @@
 #include "colorselector.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -29,6 +30,49 @@ constexpr funcs::TColor PaletteColors[] = {
     0x0000FF, 0x0099FF, 0x00CC99, 0x669933, 0xCCCC33, 0xFF6633, 0x800080, 0x999999,
     0xFF00FF, 0x00CCFF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFFCC00, 0x663399, 0xC0C0C0,
     0xCC99FF, 0x99CCFF, 0x99FFFF, 0xCCFFCC, 0xFFFFCC, 0xFFCC99, 0xFF99CC, 0xFFFFFF,
+};
+
+// The drop-down palette. Opened by the mouse it takes no grab, so that the pointer keeps
+// reaching the other windows while it is open (picking a colour from a screenshot shows a live
+// preview at once); any press outside it or Escape closes it, and that press still goes where
+// it was aimed. Opened by the keyboard it is an ordinary popup that the keys can walk.
+class TDropDown : public QFrame {
+public:
+  TDropDown(QWidget* Owner, bool ForKeyboard)
+      : QFrame(Owner, ForKeyboard ? Qt::Popup | Qt::FramelessWindowHint
+                                  : Qt::ToolTip | Qt::FramelessWindowHint) {
+    setObjectName("ColorForm");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFrameShape(QFrame::StyledPanel);
+    if (!ForKeyboard) {
+      setAttribute(Qt::WA_ShowWithoutActivating);
+      qApp->installEventFilter(this);
+    }
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto* W = qobject_cast<QWidget*>(Watched);
+      if (W && W != this && !isAncestorOf(W)) close();
+      break;
+    }
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape && isVisible()) {
+        close();
+        return true;
+      }
+      break;
+    case QEvent::ApplicationDeactivate:
+      close();
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
 };
 
 } // namespace
@@ -70,7 +114,7 @@ void TColorSelector::mousePressEvent(QMouseEvent* Event) {
     return;
   }
   setFocus(Qt::MouseFocusReason);
-  DropDown();
+  DropDown(false);
   emit Click();
 }
 
@@ -79,7 +123,7 @@ void TColorSelector::keyPressEvent(QKeyEvent* Event) {
   case Qt::Key_Space:
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    DropDown();
+    DropDown(true);
     emit Click();
     break;
   default:
@@ -98,13 +142,10 @@ QWidget* TColorSelector::Palette() const {
   return FPalette;
 }
 
-void TColorSelector::DropDown() {
+void TColorSelector::DropDown(bool ForKeyboard) {
   // One palette at a time; it deletes itself when it closes.
   if (FPalette) FPalette->close();
-  auto* Popup = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
-  Popup->setObjectName("ColorForm");
-  Popup->setAttribute(Qt::WA_DeleteOnClose);
-  Popup->setFrameShape(QFrame::StyledPanel);
+  auto* Popup = new TDropDown(this, ForKeyboard);
   auto* Layout = new QVBoxLayout(Popup);
   Layout->setContentsMargins(4, 4, 4, 4);
   Layout->setSpacing(4);

@@ -36,7 +36,7 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
 
 private:
-  void DropDown();
+  void DropDown(bool ForKeyboard);
   funcs::TColor FColor = funcs::clBlack;
   QPointer<QWidget> FPalette;
 };

@@ -99,6 +99,34 @@ TEST_F(ColorSelectorTest, ChoosingADifferentColourRaisesChangeColorAfterItIsSet)
   EXPECT_EQ(Selector.Color(), funcs::clRed);
 }
 
+TEST_F(ColorSelectorTest, APressElsewhereClosesThePaletteAndStillArrives) {
+  QPushButton Other("Other");
+  Other.setGeometry(200, 200, 80, 24);
+  Other.show();
+  QApplication::processEvents();
+  QSignalSpy Pressed(&Other, &QPushButton::pressed);
+
+  QTest::mouseClick(&Selector, Qt::LeftButton);
+  ASSERT_NE(Selector.Palette(), nullptr);
+  EXPECT_NE(Selector.Palette()->windowType(), Qt::Popup);
+  QTest::mousePress(&Other, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Selector.Palette(), nullptr);
+  EXPECT_EQ(Pressed.count(), 1);
+  QTest::mouseRelease(&Other, Qt::LeftButton);
+
+  QTest::mouseClick(&Selector, Qt::LeftButton);
+  ASSERT_NE(Selector.Palette(), nullptr);
+  QTest::keyClick(&Other, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(Selector.Palette(), nullptr);
+
+  // Opened from the keyboard, the palette takes the keys.
+  QTest::keyClick(&Selector, Qt::Key_Space);
+  ASSERT_NE(Selector.Palette(), nullptr);
+  EXPECT_EQ(Selector.Palette()->windowType(), Qt::Popup);
+}
+
 TEST_F(ColorSelectorTest, MoreColoursOpensTheColourDialog) {
   QTest::mouseClick(&Selector, Qt::LeftButton);
   auto* More = Selector.Palette()->findChild<QPushButton*>("btMore");
