@@ -173,6 +173,29 @@ TEST_F(PointerTest, ArrowKeysMoveTheShownLabelByOnePixel) {
   }
 }
 
+TEST_F(PointerTest, ArrowKeysReachTheWindowBeforeItsControls) {
+  TfmChild* W = OpenPicture(TestPicture(200, 150));
+  fmTextSearch->cbShow->setChecked(true);
+  QTest::keyClick(W->Image, Qt::Key_Right);
+  QTest::keyClick(W->Image, Qt::Key_Down);
+  EXPECT_EQ(W->lbSample->pos(), QPoint(1, 1));
+}
+
+TEST_F(PointerTest, RightButtonDragOnTheLabelItselfMovesIt) {
+  TfmChild* W = OpenPicture(TestPicture(200, 150));
+  fmTextSearch->seX->SetValue(50);
+  fmTextSearch->seY->SetValue(40);
+  fmTextSearch->cbShow->setChecked(true);
+  TSampleLabel* L = W->lbSample;
+  const QPoint Centre(L->width() / 2, L->height() / 2);
+  QTest::mousePress(L, Qt::RightButton, {}, Centre);
+  QTest::mouseMove(L, Centre + QPoint(7, 3));
+  QTest::mouseRelease(L, Qt::RightButton, {}, Centre + QPoint(7, 3));
+  EXPECT_EQ(L->pos(), QPoint(57, 43));
+  EXPECT_EQ(fmTextSearch->seX->Value(), 57);
+  EXPECT_EQ(fmTextSearch->seY->Value(), 43);
+}
+
 TEST_F(PointerTest, HiddenLabelIgnoresArrowsAndTheRightButton) {
   TfmChild* W = OpenPicture(TestPicture(200, 150));
   ASSERT_TRUE(W->lbSample->isHidden());
