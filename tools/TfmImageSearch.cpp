@@ -11,13 +11,11 @@
 #include <algorithm>
 
 #include "CopyBitmapToClipboard.h"
-#include "MarkHits.h"
-#include "TApplication.h"
 #include "TForms.h"
 #include "TfmChild.h"
 #include "TfmMain.h"
 #include "TfmSearchRect.h"
-#include "ToolFont.h"
+#include "ToolSupport.h"
 #include "colorselector.h"
 #include "dialogs.h"
 #include "funcs.h"
@@ -25,22 +23,6 @@
 namespace {
 
 const QString BitmapFilter = QStringLiteral("Bitmaps (*.bmp)");
-
-template <typename W> W* Named(W* Widget, const char* Name, const QString& Caption = {}) {
-  Widget->setObjectName(QString::fromLatin1(Name));
-  if (!Caption.isEmpty()) Widget->setAccessibleName(Caption);
-  return Widget;
-}
-
-TfmChild* Target() {
-  if (!fmMain || fmMain->ChildCount() <= 0) return nullptr;
-  return fmMain->ActiveChild();
-}
-
-// A handler bound for a signal: what it throws ends only that action.
-auto Guarded(TfmImageSearch* Form, void (TfmImageSearch::*Handler)()) {
-  return [Form, Handler] { RunGuarded([&] { (Form->*Handler)(); }); };
-}
 
 } // namespace
 
@@ -122,7 +104,7 @@ void TfmImageSearch::FitToPattern(int Width, int Height) {
 }
 
 void TfmImageSearch::SpeedButton1Click() {
-  TfmChild* W = Target();
+  TfmChild* W = ActiveScreenshot();
   if (!W) return;
   platform::TBitmap Copy;
   CopyScreenshot(W, Copy);
@@ -145,7 +127,7 @@ void TfmImageSearch::SpeedButton1Click() {
 }
 
 void TfmImageSearch::SpeedButton2Click() {
-  TfmChild* W = Target();
+  TfmChild* W = ActiveScreenshot();
   if (!W) return;
   const std::optional<QString> Chosen = platform::SaveFileDialog(this, BitmapFilter);
   if (!Chosen) return;
@@ -153,7 +135,7 @@ void TfmImageSearch::SpeedButton2Click() {
 }
 
 void TfmImageSearch::SpeedButton3Click() {
-  TfmChild* W = Target();
+  TfmChild* W = ActiveScreenshot();
   if (!W) return;
   const std::optional<QString> Chosen = platform::OpenFileDialog(this, BitmapFilter);
   if (!Chosen) return;
@@ -165,7 +147,7 @@ void TfmImageSearch::SpeedButton3Click() {
 }
 
 void TfmImageSearch::ImagePaint() {
-  TfmChild* W = Target();
+  TfmChild* W = ActiveScreenshot();
   if (!W || W->Pattern().Empty()) return;
   QPainter P(Image);
   P.drawImage(0, 0, W->Pattern().Image());

@@ -7,15 +7,13 @@
 #include <QPushButton>
 
 #include "CopyBitmapToClipboard.h"
-#include "MarkHits.h"
-#include "TApplication.h"
 #include "TForms.h"
 #include "TSampleLabel.h"
 #include "TfmChild.h"
 #include "TfmMain.h"
 #include "TfmSearchRect.h"
 #include "TfmShowText.h"
-#include "ToolFont.h"
+#include "ToolSupport.h"
 #include "colorselector.h"
 #include "fontcombobox.h"
 #include "funcs.h"
@@ -45,27 +43,6 @@ void ApplySampleFont(TfmChild* Window) {
   Window->lbSample->SetSampleFont(Font);
   Window->lbSample->SetCaption(T->etText->text());
 }
-
-namespace {
-
-template <typename W> W* Named(W* Widget, const char* Name, const QString& Caption = {}) {
-  Widget->setObjectName(QString::fromLatin1(Name));
-  if (!Caption.isEmpty()) Widget->setAccessibleName(Caption);
-  return Widget;
-}
-
-// The active screenshot window when there is at least one.
-TfmChild* Target() {
-  if (!fmMain || fmMain->ChildCount() <= 0) return nullptr;
-  return fmMain->ActiveChild();
-}
-
-// A handler bound for a signal: what it throws ends only that action.
-auto Guarded(TfmTextSearch* Form, void (TfmTextSearch::*Handler)()) {
-  return [Form, Handler] { RunGuarded([&] { (Form->*Handler)(); }); };
-}
-
-} // namespace
 
 TfmTextSearch::TfmTextSearch(QWidget* Parent)
     : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
@@ -182,7 +159,7 @@ QString TfmTextSearch::FontSettingsString() const {
 }
 
 void TfmTextSearch::RefreshSample() {
-  if (TfmChild* W = Target()) ApplySampleFont(W);
+  if (TfmChild* W = ActiveScreenshot()) ApplySampleFont(W);
 }
 
 namespace {
@@ -236,7 +213,7 @@ void TfmTextSearch::etTextChange() {
 }
 
 void TfmTextSearch::cbShowClick() {
-  TfmChild* W = Target();
+  TfmChild* W = ActiveScreenshot();
   if (!W) return;
   W->lbSample->setVisible(cbShow->isChecked());
   W->lbSample->move(seX->Value(), seY->Value());
@@ -244,15 +221,15 @@ void TfmTextSearch::cbShowClick() {
 }
 
 void TfmTextSearch::seXChange() {
-  if (TfmChild* W = Target()) W->lbSample->move(seX->Value(), W->lbSample->y());
+  if (TfmChild* W = ActiveScreenshot()) W->lbSample->move(seX->Value(), W->lbSample->y());
 }
 
 void TfmTextSearch::seYChange() {
-  if (TfmChild* W = Target()) W->lbSample->move(W->lbSample->x(), seY->Value());
+  if (TfmChild* W = ActiveScreenshot()) W->lbSample->move(W->lbSample->x(), seY->Value());
 }
 
 void TfmTextSearch::SpeedButton1Click() {
-  TfmChild* W = Target();
+  TfmChild* W = ActiveScreenshot();
   if (!W) return;
   platform::TBitmap Copy;
   CopyScreenshot(W, Copy);

@@ -1,0 +1,53 @@
+// What the search tools share: their font, control naming, the active screenshot window, hit
+// marking and guarded handlers.
+#pragma once
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QString>
+#include <string>
+
+#include "TApplication.h"
+#include "TForms.h"
+#include "TfmMain.h"
+#include "bitmap.h"
+#include "funcs.h"
+
+class TfmChild;
+
+// The designed layouts hold the captions of a small, narrow dialog font, 11 pixels high.
+inline QFont ToolFont(QFont Base) {
+  const QString Narrow = QStringLiteral("DejaVu Sans Condensed");
+  if (QFontDatabase::hasFamily(Narrow)) Base.setFamily(Narrow);
+  Base.setPixelSize(11);
+  return Base;
+}
+
+// A control named as the design names it; a captioned one also carries its caption for
+// accessibility.
+template <typename W> W* Named(W* Widget, const char* Name, const QString& Caption = {}) {
+  Widget->setObjectName(QString::fromLatin1(Name));
+  if (!Caption.isEmpty()) Widget->setAccessibleName(Caption);
+  return Widget;
+}
+
+// The active screenshot window when there is at least one, else none.
+inline TfmChild* ActiveScreenshot() {
+  if (!fmMain || fmMain->ChildCount() <= 0) return nullptr;
+  return fmMain->ActiveChild();
+}
+
+// A handler bound for a signal: what it throws ends only that action.
+template <typename F> auto Guarded(F* Form, void (F::*Handler)()) {
+  return [Form, Handler] { RunGuarded([&] { (Form->*Handler)(); }); };
+}
+
+// A one-pixel red outline, no fill, on the outermost pixels of each hit of the result text.
+inline void MarkHits(platform::TBitmap& Copy, const std::string& ResultText) {
+  platform::TCanvas& C = Copy.Canvas();
+  C.Brush.Style = platform::TBrushStyle::Clear;
+  C.Pen.Color = funcs::clRed;
+  C.Pen.Style = platform::TPenStyle::Solid;
+  for (const funcs::TRect& R : funcs::ResultTextToEdgeRects(ResultText))
+    C.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
+}
