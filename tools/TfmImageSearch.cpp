@@ -41,7 +41,8 @@ QString WorkFilePath() {
   const QFileInfo Dir(Beside);
   if (!Beside.isEmpty() && Dir.isDir() && Dir.isWritable()) return Beside + "/temp.bmp";
   // An installed program's folder is not ours to write.
-  const QString Cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  QString Cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  if (Cache.isEmpty()) Cache = QDir::tempPath();
   QDir().mkpath(Cache);
   return Cache + "/temp.bmp";
 }
