@@ -10,6 +10,7 @@
 #include "TForms.h"
 #include "TfmChild.h"
 #include "TfmMain.h"
+#include "ToolSupport.h"
 #include "TfmShowText.h"
 #include "funcs.h"
 #include "spinedit.h"
@@ -28,6 +29,7 @@ TfmSearchRect::TfmSearchRect(QWidget* Parent)
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("fmSearchRect"));
   setWindowTitle(QStringLiteral("Search rectangle"));
+  setFont(ToolFont(font()));
   setFixedSize(225, 86);
   move(392, 326);
 
