@@ -13,6 +13,11 @@
 #include "row_scan.h"
 #include "search_window.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#define BREVANT_X86 1
+#include <emmintrin.h> // SSE2: every x86-64 processor has it
+#endif
+
 namespace funcs {
 
 namespace {
@@ -27,7 +32,8 @@ struct TAnchor {
   std::uint32_t Value;
 };
 
-constexpr std::size_t MaxCandidates = 16;
+constexpr std::size_t MaxCandidates = 16; // pattern pixels looked at as anchors
+constexpr std::size_t MaxAnchors = 8;     // the first scanned in bulk, the rest checked one by one
 
 std::vector<TRun> OpaqueRuns(const TFlatRows& Pat, int PW, int PH, bool Transparent,
                              std::uint32_t Trans) {
@@ -47,6 +53,14 @@ std::vector<TRun> OpaqueRuns(const TFlatRows& Pat, int PW, int PH, bool Transpar
     }
   }
   return Runs;
+}
+
+// Row r's place in the order 0, 1/2, 1/4, 3/4, 1/8 ... of the pattern: its bits reversed.
+inline unsigned SpreadKey(int r) {
+  unsigned v = unsigned(r), k = 0;
+  for (int b = 0; b < 16; ++b, v >>= 1)
+    k = (k << 1) | (v & 1);
+  return k;
 }
 
 // Pattern pixels that may serve as anchors: pixels of the colours rarest in the pattern first,
@@ -94,10 +108,12 @@ std::vector<TAnchor> AnchorCandidates(const TFlatRows& Pat, const std::vector<TR
   return Cand;
 }
 
-// Picks the pair of candidates that the fewest origins of one origin row pass (every Step-th
-// origin counted). Which anchors are taken changes only the speed, never the hits.
-void ChooseAnchors(const std::vector<TAnchor>& Cand, const TFlatRows& Hay, int l, int XFirst,
-                   int Count, TAnchor& A, TAnchor& B) {
+// Orders candidates greedily so that each next one is the one that, together with those before
+// it, the fewest origins of one origin row pass (every Step-th origin counted). The first ones
+// become the vector-scanned anchors, the rest a quick check before the whole comparison. Which
+// anchors are taken changes only the speed, never the hits.
+std::vector<TAnchor> ChooseAnchors(const std::vector<TAnchor>& Cand, const TFlatRows& Hay, int l,
+                                   int XFirst, int Count) {
   const int Step = std::max(1, Count / 256);
   std::uint16_t Match[256 + 1];
   int n = 0;
@@ -114,31 +130,38 @@ void ChooseAnchors(const std::vector<TAnchor>& Cand, const TFlatRows& Hay, int l
       p += (Match[i] & Mask) == Mask;
     return p;
   };
-  std::size_t Best = 0;
-  int BestCount = n + 1;
-  for (std::size_t k = 0; k < Cand.size(); ++k) {
-    const int p = Passing(1u << k);
-    if (p < BestCount) BestCount = p, Best = k;
+  std::vector<TAnchor> Order;
+  unsigned Taken = 0;
+  while (Order.size() < std::min(Cand.size(), MaxAnchors)) {
+    std::size_t Best = 0;
+    int BestCount = n + 1;
+    for (std::size_t k = 0; k < Cand.size(); ++k) {
+      if (Taken & (1u << k)) continue;
+      const int p = Passing(Taken | (1u << k));
+      if (p < BestCount) BestCount = p, Best = k;
+    }
+    Taken |= 1u << Best;
+    Order.push_back(Cand[Best]);
   }
-  A = B = Cand[Best];
-  BestCount = n + 1;
-  for (std::size_t k = 0; k < Cand.size(); ++k) {
-    if (k == Best) continue;
-    const int p = Passing((1u << k) | (1u << Best));
-    if (p < BestCount) BestCount = p, B = Cand[k];
-  }
+  return Order;
 }
 
 inline bool SameWords(const std::uint32_t* H, const std::uint32_t* P, int n) {
   int i = 0;
+#ifdef BREVANT_X86
   for (; i + 4 <= n; i += 4) {
-    std::uint64_t H0, H1, P0, P1;
-    std::memcpy(&H0, H + i, 8);
-    std::memcpy(&H1, H + i + 2, 8);
-    std::memcpy(&P0, P + i, 8);
-    std::memcpy(&P1, P + i + 2, 8);
-    if ((H0 ^ P0) | (H1 ^ P1)) return false;
+    const __m128i D = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(H + i)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + i)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(D, _mm_setzero_si128())) != 0xFFFF) return false;
   }
+#else
+  for (; i + 2 <= n; i += 2) {
+    std::uint64_t Hv, Pv;
+    std::memcpy(&Hv, H + i, 8);
+    std::memcpy(&Pv, P + i, 8);
+    if (Hv != Pv) return false;
+  }
+#endif
   for (; i < n; ++i)
     if (H[i] != P[i]) return false;
   return true;
@@ -158,6 +181,11 @@ bool FindPattern(const TFastDIB& Image, const TFastDIB& Pattern, bool FirstOnly,
     for (int r = 0; r < W.PH; ++r)
       Pat.Load(r);
     Runs = OpaqueRuns(Pat, W.PW, W.PH, Transparent, TripleToSlot(TransColor));
+    // Compare rows far apart first: neighbouring rows tend to agree or disagree together (the
+    // lines of a text, say), so spreading the first compares over the pattern rejects sooner.
+    std::stable_sort(Runs.begin(), Runs.end(), [](const TRun& L, const TRun& R) {
+      return SpreadKey(L.Row) < SpreadKey(R.Row);
+    });
   }
 
   if (Runs.empty()) {
@@ -171,7 +199,7 @@ bool FindPattern(const TFastDIB& Image, const TFastDIB& Pattern, bool FirstOnly,
   }
 
   const std::vector<TAnchor> Cand = AnchorCandidates(Pat, Runs);
-  TAnchor A = Cand[0], B = Cand.size() > 1 ? Cand[1] : Cand[0];
+  std::vector<TAnchor> Anchors(Cand.begin(), Cand.begin() + std::min(Cand.size(), MaxAnchors));
 
   // Rows are decoded in blocks of up to Block, each block from the bottom up: memory forwards,
   // which the processor's prefetching follows far better than the scan's own direction.
@@ -193,22 +221,29 @@ bool FindPattern(const TFastDIB& Image, const TFastDIB& Pattern, bool FirstOnly,
       LoadedFrom = From;
     }
     if (Choose) {
-      ChooseAnchors(Cand, Hay, l, W.XFirst, Count, A, B);
+      Anchors = ChooseAnchors(Cand, Hay, l, W.XFirst, Count);
       RowsSinceChoice = 0;
     }
-    const int n =
-        ScanAnchors(Hay.Row(l + A.Row) + A.Col + W.XFirst, A.Value,
-                    Hay.Row(l + B.Row) + B.Col + W.XFirst, B.Value, Count, Candidates.data());
+    const int Scanned = int(std::min<std::size_t>(Anchors.size(), MaxScanAnchors));
+    const std::uint32_t* Rows[MaxScanAnchors];
+    std::uint32_t Values[MaxScanAnchors];
+    for (int k = 0; k < Scanned; ++k) {
+      Rows[k] = Hay.Row(l + Anchors[std::size_t(k)].Row) + Anchors[std::size_t(k)].Col + W.XFirst;
+      Values[k] = Anchors[std::size_t(k)].Value;
+    }
+    const int n = ScanAnchors(Rows, Values, Scanned, Count, Candidates.data());
+    // The quick checks of the other anchors first, then every opaque run of the pattern.
+    auto Matches = [&](int x) {
+      for (std::size_t e = MaxScanAnchors; e < Anchors.size(); ++e)
+        if (Hay.Row(l + Anchors[e].Row)[x + Anchors[e].Col] != Anchors[e].Value) return false;
+      for (const TRun& R : Runs)
+        if (!SameWords(Hay.Row(l + R.Row) + x + R.Start, Pat.Row(R.Row) + R.Start, R.Length))
+          return false;
+      return true;
+    };
     for (int k = 0; k < n; ++k) {
       const int x = W.XFirst + Candidates[std::size_t(k)];
-      bool Match = true;
-      for (const TRun& R : Runs) {
-        if (!SameWords(Hay.Row(l + R.Row) + x + R.Start, Pat.Row(R.Row) + R.Start, R.Length)) {
-          Match = false;
-          break;
-        }
-      }
-      if (!Match) continue;
+      if (!Matches(x)) continue;
       Rects.push_back(HitRecord(W, x, y));
       Found = true;
       if (FirstOnly) return true;

@@ -1,4 +1,4 @@
-// The candidate filter of the fast scan: positions where two anchor pixels both match.
+// The candidate filter of the fast scan: positions where several anchor pixels all match.
 #pragma once
 
 #include <cstdint>
@@ -6,13 +6,16 @@
 
 namespace funcs {
 
-// Writes to Out, in increasing order, every i in 0 .. Count - 1 with A[i] == AValue and
-// B[i] == BValue, and returns how many. Picks the widest vector unit the processor has.
-int ScanAnchors(const std::uint32_t* A, std::uint32_t AValue, const std::uint32_t* B,
-                std::uint32_t BValue, int Count, int* Out);
+inline constexpr int MaxScanAnchors = 4;
 
-using TScanAnchorsFn = int (*)(const std::uint32_t* A, std::uint32_t AValue, const std::uint32_t* B,
-                               std::uint32_t BValue, int Count, int* Out);
+// Writes to Out, in increasing order, every i in 0 .. Count - 1 with Rows[k][i] == Values[k] for
+// every k < Anchors (1 <= Anchors <= MaxScanAnchors), and returns how many. Picks the widest
+// vector unit the processor has.
+int ScanAnchors(const std::uint32_t* const* Rows, const std::uint32_t* Values, int Anchors,
+                int Count, int* Out);
+
+using TScanAnchorsFn = int (*)(const std::uint32_t* const* Rows, const std::uint32_t* Values,
+                               int Anchors, int Count, int* Out);
 
 // Every form this processor can run, the portable one first: the tests hold them to each other.
 std::vector<TScanAnchorsFn> ScanAnchorsForms();

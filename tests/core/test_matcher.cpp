@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "colors.h"
+#include "flat_image.h"
 #include "matcher.h"
 #include "matcher_pictures.h"
 #include "row_scan.h"
@@ -270,21 +271,48 @@ TEST(MatchAt, ComparesTopPatternRowWithTheHigherRowIndex) {
 TEST(ScanAnchors, EveryFormAgreesWithTheObviousLoop) {
   std::uint32_t Seed = 12345;
   auto Next = [&] { return Seed = Seed * 1103515245u + 12345u, (Seed >> 16) & 3u; };
-  for (int Count = 0; Count <= 70; ++Count) {
-    std::vector<std::uint32_t> A(std::size_t(Count) + 1), B(std::size_t(Count) + 1);
-    for (auto& V : A)
-      V = Next() < 2 ? 7u : Next();
-    for (auto& V : B)
-      V = Next() < 3 ? 9u : Next();
-    std::vector<int> Expected;
-    for (int i = 0; i < Count; ++i)
-      if (A[std::size_t(i)] == 7 && B[std::size_t(i)] == 9) Expected.push_back(i);
-    for (TScanAnchorsFn Form : ScanAnchorsForms()) {
-      std::vector<int> Out(std::size_t(Count) + 1, -1);
-      const int n = Form(A.data(), 7, B.data(), 9, Count, Out.data());
-      Out.resize(std::size_t(n));
-      EXPECT_EQ(Out, Expected) << "count " << Count;
+  const std::uint32_t Values[MaxScanAnchors] = {7, 9, 7, 5};
+  for (int Anchors = 1; Anchors <= MaxScanAnchors; ++Anchors) {
+    for (int Count = 0; Count <= 70; ++Count) {
+      // Each anchor's row matches its value about half the time.
+      std::vector<std::vector<std::uint32_t>> Data(MaxScanAnchors);
+      const std::uint32_t* Rows[MaxScanAnchors];
+      for (int k = 0; k < MaxScanAnchors; ++k) {
+        for (int i = 0; i < Count; ++i)
+          Data[std::size_t(k)].push_back(Next() < 2 ? Values[k] : Next());
+        Data[std::size_t(k)].push_back(0); // never read
+        Rows[k] = Data[std::size_t(k)].data();
+      }
+      std::vector<int> Expected;
+      for (int i = 0; i < Count; ++i) {
+        bool All = true;
+        for (int k = 0; k < Anchors; ++k)
+          All = All && Rows[k][i] == Values[k];
+        if (All) Expected.push_back(i);
+      }
+      for (TScanAnchorsFn Form : ScanAnchorsForms()) {
+        std::vector<int> Out(std::size_t(Count) + 1, -1);
+        const int n = Form(Rows, Values, Anchors, Count, Out.data());
+        Out.resize(std::size_t(n));
+        EXPECT_EQ(Out, Expected) << Anchors << " anchors, count " << Count;
+      }
     }
+  }
+}
+
+TEST(Decode24, EveryWidthAgreesWithPixelAt) {
+  std::uint32_t Seed = 99;
+  for (int Width = 0; Width <= 40; ++Width) {
+    // One row only: the row's end is the end of the pixel memory.
+    TFastDIB D;
+    D.Allocate(Width, 1, 24);
+    for (auto& B : D.Pixels())
+      B = std::uint8_t((Seed = Seed * 1103515245u + 12345u) >> 24);
+    std::vector<std::uint32_t> Out(std::size_t(Width) + 1, 0xDEADBEEF);
+    Decode24(D.RowPtr(0), Out.data(), Width);
+    for (int x = 0; x < Width; ++x)
+      EXPECT_EQ(Out[std::size_t(x)], TripleToSlot(D.PixelAt(0, x))) << Width << " " << x;
+    EXPECT_EQ(Out.back(), 0xDEADBEEF) << "wrote past the row, width " << Width;
   }
 }
 
