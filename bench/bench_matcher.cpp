@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <unistd.h>
 #include <vector>
 
 #include "colors.h"
@@ -144,7 +146,8 @@ TPicture Cut(const TPicture& P, int X, int Y, int W, int H) {
 // ------------------------------------------------------------------------------------
 
 struct TCase {
-  TFastDIB Hay, Pat;
+  const TFastDIB* Hay = nullptr; // shared by the cases on the same haystack
+  TFastDIB Pat;
   bool FirstOnly = false, Transparent = false;
   TColorTriple Trans{};
 };
@@ -162,11 +165,19 @@ void DetailSpot(const TPicture& P, bool IsDesktop, int& X, int& Y) {
   Y = IsDesktop ? P.TextY : P.Height / 3;
 }
 
+const TFastDIB& HaystackDib(bool IsDesktop, int W, int H, int Bits) {
+  static std::map<std::tuple<bool, int, int, int>, std::unique_ptr<TFastDIB>> Cache;
+  auto& Slot = Cache[{IsDesktop, W, H, Bits}];
+  if (!Slot) Slot = std::make_unique<TFastDIB>(ToDib(Haystack(IsDesktop, W, H), Bits));
+  return *Slot;
+}
+
 TCase MakeCase(char Kind, bool IsDesktop, int Bits) {
   const bool Large = Kind == 'd';
-  const TPicture& P = Haystack(IsDesktop, Large ? 3840 : 1920, Large ? 2160 : 1080);
+  const int W = Large ? 3840 : 1920, H = Large ? 2160 : 1080;
+  const TPicture& P = Haystack(IsDesktop, W, H);
   TCase C;
-  C.Hay = ToDib(P, Bits);
+  C.Hay = &HaystackDib(IsDesktop, W, H, Bits);
   int X, Y;
   switch (Kind) {
   case 'a':   // 32 x 32, present once
@@ -203,7 +214,7 @@ TCase MakeCase(char Kind, bool IsDesktop, int Bits) {
 
 // Pushes the haystack out of the caches.
 void Flush() {
-  static std::vector<std::uint8_t> Big(std::size_t(96) << 20, 1);
+  static std::vector<std::uint8_t> Big(std::size_t(64) << 20, 1); // twice the last-level cache
   std::uint64_t Sum = 0;
   for (std::size_t i = 0; i < Big.size(); i += 64) {
     Big[i] = std::uint8_t(Big[i] + 1);
@@ -214,8 +225,22 @@ void Flush() {
 
 enum class TWay { Fast, Literal, Floor };
 
-void Run(benchmark::State& State, const TCase& C, TWay Way) {
-  std::vector<std::uint8_t> Copy(C.Hay.Pixels().size());
+// A case is made when its first benchmark runs, so that a filtered run makes only what it needs.
+struct TLazyCase {
+  char Kind;
+  bool IsDesktop;
+  int Bits;
+  std::unique_ptr<TCase> Made;
+  const TCase& Get() {
+    if (!Made) Made = std::make_unique<TCase>(MakeCase(Kind, IsDesktop, Bits));
+    return *Made;
+  }
+};
+
+void Run(benchmark::State& State, TLazyCase& Lazy, TWay Way) {
+  const TCase& C = Lazy.Get();
+  const TFastDIB& Hay = *C.Hay;
+  std::vector<std::uint8_t> Copy(Hay.Pixels().size());
   std::size_t Hits = 0;
   for (auto _ : State) {
     State.PauseTiming();
@@ -224,26 +249,27 @@ void Run(benchmark::State& State, const TCase& C, TWay Way) {
     State.ResumeTiming();
     switch (Way) {
     case TWay::Fast:
-      FindPattern(C.Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, TRect{0, 0, 0, 0}, Rects);
+      FindPattern(Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, TRect{0, 0, 0, 0}, Rects);
       break;
     case TWay::Literal:
-      FindPatternReference(C.Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, TRect{0, 0, 0, 0},
+      FindPatternReference(Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, TRect{0, 0, 0, 0},
                            Rects);
       break;
     case TWay::Floor:
-      std::memcpy(Copy.data(), C.Hay.Pixels().data(), Copy.size());
+      std::memcpy(Copy.data(), Hay.Pixels().data(), Copy.size());
       benchmark::ClobberMemory();
       break;
     }
     Hits = Rects.size();
     benchmark::DoNotOptimize(Rects.data());
   }
-  if (Way != TWay::Floor) State.counters["hits"] = double(Hits);
+  State.counters["hits"] = double(Hits); // the floor finds nothing
 }
 
 // Collects the times so that the ratios can be printed at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+  TRatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& Runs) override {
     for (const Run& R : Runs)
       if (R.run_type == Run::RT_Iteration && !R.error_occurred)
@@ -279,22 +305,23 @@ int main(int argc, char** argv) {
   const TKind Kinds[] = {{'a', "a_present_32x32"},    {'b', "b_absent_32x32"},
                          {'c', "c_flat_8x8_all"},     {'f', "c_flat_8x8_first"},
                          {'d', "d_4k_present_64x64"}, {'e', "e_text_60x13_transparent"}};
-  std::vector<std::unique_ptr<TCase>> Cases;
+  std::vector<std::unique_ptr<TLazyCase>> Cases;
   std::vector<std::string> Names;
   for (bool IsDesktop : {true, false})
     for (int Bits : {24, 32})
       for (const TKind& K : Kinds) {
-        Cases.push_back(std::make_unique<TCase>(MakeCase(K.Id, IsDesktop, Bits)));
-        const TCase* C = Cases.back().get();
+        Cases.push_back(std::make_unique<TLazyCase>(TLazyCase{K.Id, IsDesktop, Bits, nullptr}));
+        TLazyCase* C = Cases.back().get();
         const std::string Name = std::string(IsDesktop ? "desktop" : "noise") + "/" +
                                  std::to_string(Bits) + "/" + K.Name;
         Names.push_back(Name);
-        // The literal scan is slow on the desktop: each origin in a flat area compares far.
+        // Fixed counts keep the whole run short: every iteration flushes the caches first. The
+        // literal scan is slow on the desktop, where each origin in a flat area compares far.
         const int LiteralRuns = K.Id == 'd' ? 1 : 3;
         benchmark::RegisterBenchmark((Name + "/fast").c_str(),
                                      [C](benchmark::State& S) { Run(S, *C, TWay::Fast); })
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.2);
+            ->Iterations(40);
         benchmark::RegisterBenchmark((Name + "/literal").c_str(),
                                      [C](benchmark::State& S) { Run(S, *C, TWay::Literal); })
             ->Unit(benchmark::kMillisecond)
@@ -302,7 +329,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((Name + "/floor").c_str(),
                                      [C](benchmark::State& S) { Run(S, *C, TWay::Floor); })
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.1);
+            ->Iterations(40);
       }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
