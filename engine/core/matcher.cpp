@@ -1,7 +1,8 @@
 // The fast scan. It gives exactly the hits of the literal scan (matcher_reference.cpp), in the
-// same order, but decodes each picture row once and filters origins in bulk: two anchor pixels
-// of the pattern are looked for with vector compares along each haystack row, and only the
-// origins where both match are verified against the whole pattern.
+// same order, but decodes each picture row once and filters origins in bulk: a few anchor pixels
+// of the pattern are looked for with vector compares along the haystack rows, and only the
+// origins where all of them match are compared with the whole pattern, row by row. The anchors
+// are the pattern pixels that the rows being scanned match least often.
 #include "matcher.h"
 
 #include <algorithm>
@@ -150,9 +151,9 @@ inline bool SameWords(const std::uint32_t* H, const std::uint32_t* P, int n) {
   int i = 0;
 #ifdef BREVANT_X86
   for (; i + 4 <= n; i += 4) {
-    const __m128i D = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(H + i)),
-                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + i)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(D, _mm_setzero_si128())) != 0xFFFF) return false;
+    const __m128i E = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(H + i)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + i)));
+    if (_mm_movemask_epi8(E) != 0xFFFF) return false;
   }
 #else
   for (; i + 2 <= n; i += 2) {
