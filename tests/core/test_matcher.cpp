@@ -308,11 +308,13 @@ TEST(Decode24, EveryWidthAgreesWithPixelAt) {
     D.Allocate(Width, 1, 24);
     for (auto& B : D.Pixels())
       B = std::uint8_t((Seed = Seed * 1103515245u + 12345u) >> 24);
-    std::vector<std::uint32_t> Out(std::size_t(Width) + 1, 0xDEADBEEF);
-    Decode24(D.RowPtr(0), Out.data(), Width);
-    for (int x = 0; x < Width; ++x)
-      EXPECT_EQ(Out[std::size_t(x)], TripleToSlot(D.PixelAt(0, x))) << Width << " " << x;
-    EXPECT_EQ(Out.back(), 0xDEADBEEF) << "wrote past the row, width " << Width;
+    for (auto Decode : {&Decode24, &Decode24Scalar}) {
+      std::vector<std::uint32_t> Out(std::size_t(Width) + 1, 0xDEADBEEF);
+      Decode(D.RowPtr(0), Out.data(), Width);
+      for (int x = 0; x < Width; ++x)
+        EXPECT_EQ(Out[std::size_t(x)], TripleToSlot(D.PixelAt(0, x))) << Width << " " << x;
+      EXPECT_EQ(Out.back(), 0xDEADBEEF) << "wrote past the row, width " << Width;
+    }
   }
 }
 
