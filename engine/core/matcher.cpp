@@ -35,6 +35,9 @@ struct TAnchor {
 
 constexpr std::size_t MaxCandidates = 16; // pattern pixels looked at as anchors
 constexpr std::size_t MaxAnchors = 8;     // the first scanned in bulk, the rest checked one by one
+// Haystack rows are decoded in blocks of up to this many, each block from the bottom up: memory
+// forwards, which the processor's prefetching follows far better than the scan's own direction.
+constexpr int RowBlock = 16;
 
 std::vector<TRun> OpaqueRuns(const TFlatRows& Pat, int PW, int PH, bool Transparent,
                              std::uint32_t Trans) {
@@ -176,6 +179,15 @@ bool FindPattern(const TFastDIB& Image, const TFastDIB& Pattern, bool FirstOnly,
   if (W.YFirst > W.YLast || W.XFirst > W.XLast) return false;
 
   const bool HasPixels = W.PW > 0 && W.PH > 0;
+  // The decoded pattern and rows take four bytes a pixel whatever the depth; a pattern as big as
+  // the largest pictures would need gigabytes. Such a pattern leaves few origins to try, so the
+  // literal scan, which needs no memory, takes it.
+  constexpr std::uint64_t MaxDecodedWords = std::uint64_t(16) << 20; // 64 MiB
+  if (HasPixels && std::uint64_t(W.PW) * std::uint64_t(W.PH) +
+                           std::uint64_t(Image.Width()) * std::uint64_t(W.PH + RowBlock) >
+                       MaxDecodedWords)
+    return FindPatternReference(Image, Pattern, FirstOnly, Transparent, TransColor, SearchRect,
+                                Rects);
   TFlatRows Pat(Pattern, HasPixels ? W.PH : 1);
   std::vector<TRun> Runs;
   if (HasPixels) {
@@ -202,10 +214,7 @@ bool FindPattern(const TFastDIB& Image, const TFastDIB& Pattern, bool FirstOnly,
   const std::vector<TAnchor> Cand = AnchorCandidates(Pat, Runs);
   std::vector<TAnchor> Anchors(Cand.begin(), Cand.begin() + std::min(Cand.size(), MaxAnchors));
 
-  // Rows are decoded in blocks of up to Block, each block from the bottom up: memory forwards,
-  // which the processor's prefetching follows far better than the scan's own direction.
-  constexpr int Block = 16;
-  TFlatRows Hay(Image, W.PH + Block);
+  TFlatRows Hay(Image, W.PH + RowBlock);
   const int Lowest = W.DH - W.YLast;       // the lowest row index the window needs
   int LoadedFrom = W.DH - W.YFirst + W.PH; // rows from here up are held
   const int Count = W.XLast - W.XFirst + 1;
@@ -216,7 +225,7 @@ bool FindPattern(const TFastDIB& Image, const TFastDIB& Pattern, bool FirstOnly,
   for (int y = W.YFirst; y <= W.YLast; ++y) {
     const int l = W.DH - y; // the pattern covers row indices l .. l + PH - 1
     if (l < LoadedFrom) {
-      const int From = std::max(Lowest, l - Block + 1);
+      const int From = std::max(Lowest, l - RowBlock + 1);
       for (int r = From; r < LoadedFrom; ++r)
         Hay.Load(r);
       LoadedFrom = From;

@@ -254,6 +254,23 @@ TEST_P(FindTest, DepthsGiveTheSameHits) {
   EXPECT_FALSE(Expected.empty());
 }
 
+TEST(FindPattern, HugePatternFindsItsOneMatch) {
+  // An 8-bit pattern of 4096 x 2048 takes 8 MiB, but 32 MiB decoded, and the rows under it as
+  // much again; only five origins fit. The one white pixel of each picture puts the single match
+  // at (0, 3).
+  auto Make = [](int W, int H, int WhiteRow) {
+    TFastDIB D;
+    D.Allocate(W, H, 8);
+    D.ColorTable()[4] = D.ColorTable()[5] = D.ColorTable()[6] = 255;
+    D.RowPtr(WhiteRow)[0] = 1;
+    return D;
+  };
+  const TFastDIB Hay = Make(4096, 2052, 2052 - 1 - 3), Pat = Make(4096, 2048, 2048 - 1);
+  TRects Hits;
+  EXPECT_TRUE(FindPattern(Hay, Pat, false, false, TColorTriple{}, TRect{0, 0, 0, 0}, Hits));
+  EXPECT_EQ(Hits, (TRects{{0, 3 + 2048, 4096, 3}}));
+}
+
 TEST(MatchAt, ComparesTopPatternRowWithTheHigherRowIndex) {
   // The match at picture (4, 3) lies on row index l = 3 and covers row indices 3 and 4.
   const std::vector<std::uint32_t> Pixels = Distinct();
