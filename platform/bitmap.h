@@ -91,7 +91,7 @@ public:
   // The pixels, Format_RGB32. Null when empty.
   const QImage& Image() const { return FImage; }
   QImage& Image() { return FImage; }
-  void SetImage(const QImage& Image);  // converted to Format_RGB32
+  void SetImage(const QImage& Image); // converted to Format_RGB32
 
 private:
   QImage FImage;

@@ -10,8 +10,8 @@
 #include "TForms.h"
 #include "TfmChild.h"
 #include "TfmMain.h"
-#include "ToolSupport.h"
 #include "TfmShowText.h"
+#include "ToolSupport.h"
 #include "funcs.h"
 #include "spinedit.h"
 

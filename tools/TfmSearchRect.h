@@ -17,11 +17,11 @@ public:
 
   void UpdateFromActiveWindow();
   void seXChange();
-  void SpeedButton1Click();  // Get rectangle
-  void SpeedButton2Click();  // Show
-  void SpeedButton3Click();  // Hide
+  void SpeedButton1Click(); // Get rectangle
+  void SpeedButton2Click(); // Show
+  void SpeedButton3Click(); // Hide
 
-  int Tag = 0;  // guard: while not 0, seXChange ignores changes
+  int Tag = 0; // guard: while not 0, seXChange ignores changes
 
   QCheckBox* cbEnabled = nullptr;
   QLabel* Label1 = nullptr;

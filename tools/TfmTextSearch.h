@@ -17,7 +17,7 @@ namespace platform {
 class TColorSelector;
 class TSpinEdit;
 class TscFontComboBox;
-}
+} // namespace platform
 
 // The face name in a font combo item text or FontName value ("Tahoma" when empty).
 std::string FontNameFromItem(const std::string& S);
@@ -46,8 +46,8 @@ public:
   void cbShowClick();
   void seXChange();
   void seYChange();
-  void SpeedButton1Click();  // Find
-  void SpeedButton2Click();  // Get font
+  void SpeedButton1Click(); // Find
+  void SpeedButton2Click(); // Get font
 
   std::uint8_t StyleFlags = 0;
 

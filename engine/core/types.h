@@ -38,8 +38,8 @@ inline constexpr std::uint8_t fsUnderline = 4;
 inline constexpr std::uint8_t fsStrikeOut = 8;
 
 struct TSFont {
-  std::string Name;   // plain face name
-  std::int32_t Size;  // points
+  std::string Name;  // plain face name
+  std::int32_t Size; // points
   TColor Color;
   std::uint8_t Style; // fsBold | fsItalic | fsUnderline | fsStrikeOut
 };
