@@ -64,6 +64,7 @@ protected:
 
   // The windows as at start-up: created, the main window shown.
   void Start() {
+    Forms.reset();
     Forms = std::make_unique<TForms>();
     fmMain->show();
     QApplication::processEvents();

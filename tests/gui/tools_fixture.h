@@ -19,6 +19,7 @@
 #include "TfmMain.h"
 #include "bitmap.h"
 #include "dialogs.h"
+#include "forms_fixture.h"
 
 inline funcs::TColor ToTColor(QRgb C) {
   return funcs::TColor(qRed(C)) | (funcs::TColor(qGreen(C)) << 8) | (funcs::TColor(qBlue(C)) << 16);
@@ -33,41 +34,15 @@ inline QImage TestPicture(int W, int H) {
   return I;
 }
 
-class ToolsTest : public ::testing::Test {
+class ToolsTest : public formstest::FormsTest {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(Home.isValid());
-    const QString Config = Home.filePath(".config");
-    QDir().mkpath(Config);
-    qputenv("HOME", Home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", Config.toLocal8Bit());
-    // Qt reads the folder once per process; point it at this test's.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Config);
-    platform::TDialogHooks& Hooks = platform::DialogHooks();
-    Hooks.Message = [this](const QString& T) { Messages << T; };
-    Hooks.Error = [this](const QString& T) { Errors << T; };
-    Hooks.Open = [this](const QString& Filter) {
-      Filters << Filter;
-      return OpenAnswer;
-    };
-    Hooks.Save = [this](const QString& Filter) {
+    FormsTest::SetUp();
+    platform::DialogHooks().Save = [this](const QString& Filter) {
       Filters << Filter;
       return SaveAnswer;
     };
     Start();
-  }
-
-  void TearDown() override {
-    Forms.reset();
-    platform::DialogHooks() = {};
-  }
-
-  // The program's windows, as at start-up.
-  void Start() {
-    Forms.reset();
-    Forms = std::make_unique<TForms>();
-    fmMain->show();
-    QApplication::processEvents();
   }
 
   // A new screenshot window holding the picture, active.
@@ -82,12 +57,5 @@ protected:
     return W;
   }
 
-  // The displayed picture of a window.
-  static const QImage& Shown(TfmChild* W) { return W->Image->Picture.Image(); }
-
-  QTemporaryDir Home;
-  std::unique_ptr<TForms> Forms;
-  QStringList Messages, Errors, Filters;
-  std::optional<QString> OpenAnswer, SaveAnswer;
-  int Shots = 0;
+  std::optional<QString> SaveAnswer;
 };
