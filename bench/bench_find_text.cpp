@@ -106,14 +106,3 @@ void BM_FindPattern(benchmark::State& State) {
 BENCHMARK(BM_FindPattern)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  platform::PrepareEnvironment(true);
-  platform::InitFontConfig();
-  QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
