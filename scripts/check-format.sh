@@ -2,5 +2,6 @@
 # Every C++ file follows .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+find engine platform workspace tools app cli tests bench fuzz -name '*.cpp' -o -name '*.h' \
+  | xargs clang-format --dry-run --Werror
 echo "C++ files follow .clang-format"
