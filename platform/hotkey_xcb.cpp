@@ -53,7 +53,7 @@ public:
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
     for (auto& [Id, Key] : FKeys)
       Ungrab(Key.Grabs);
-    xcb_flush(FConn);
+    Sync();
   }
 
   bool Register(int Id, Qt::KeyboardModifiers Modifiers, Qt::Key Key, THandler Handler) override {
@@ -82,7 +82,7 @@ public:
       }
     if (Refused) {
       Ungrab(Grabs);
-      xcb_flush(FConn);
+      Sync();
       return false;
     }
     FKeys[Id] = TKey{std::move(Codes), Mods, NumLock, std::move(Handler), std::move(Grabs)};
@@ -93,7 +93,7 @@ public:
     auto It = FKeys.find(Id);
     if (It == FKeys.end()) return;
     Ungrab(It->second.Grabs);
-    xcb_flush(FConn);
+    Sync();
     FKeys.erase(It);
   }
 
@@ -180,6 +180,10 @@ private:
     for (auto [Code, Mods] : Grabs)
       xcb_ungrab_key(FConn, Code, FRoot, Mods);
   }
+
+  // A round trip: once it returns, the server has released the keys, so another client that
+  // grabs them next gets them.
+  void Sync() { free(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr)); }
 
   xcb_connection_t* FConn;
   xcb_window_t FRoot;
