@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <algorithm>
 #include <limits>
 
 namespace platform {
@@ -12,14 +13,6 @@ namespace platform {
 namespace {
 
 constexpr int ButtonWidth = 12;
-
-// One step up or down without overflow: the control has no bounds, but int has.
-int Stepped(int Value, int Step) {
-  const long long Next = static_cast<long long>(Value) + Step;
-  if (Next > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (Next < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(Next);
-}
 
 } // namespace
 
@@ -39,8 +32,8 @@ TSpinEdit::TSpinEdit(QWidget* Parent)
   FDown->setObjectName(QStringLiteral("Down"));
   setFocusProxy(FEdit);
   connect(FEdit, &QLineEdit::textChanged, this, &TSpinEdit::Change);
-  connect(FUp, &QToolButton::clicked, this, [this] { SetValue(Stepped(Value(), 1)); });
-  connect(FDown, &QToolButton::clicked, this, [this] { SetValue(Stepped(Value(), -1)); });
+  connect(FUp, &QToolButton::clicked, this, [this] { StepBy(1); });
+  connect(FDown, &QToolButton::clicked, this, [this] { StepBy(-1); });
   FEdit->installEventFilter(this);
   resize(41, 22);
 }
@@ -55,6 +48,12 @@ void TSpinEdit::SetValue(int Value) {
   SetText(QString::number(Value));
 }
 
+void TSpinEdit::StepBy(int Delta) {
+  const long long Next = static_cast<long long>(Value()) + Delta;
+  SetValue(static_cast<int>(std::clamp<long long>(Next, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max())));
+}
+
 QString TSpinEdit::Text() const {
   return FEdit->text();
 }
@@ -67,7 +66,7 @@ bool TSpinEdit::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == FEdit && Event->type() == QEvent::KeyPress) {
     const int Key = static_cast<QKeyEvent*>(Event)->key();
     if (Key == Qt::Key_Up || Key == Qt::Key_Down) {
-      SetValue(Stepped(Value(), Key == Qt::Key_Up ? 1 : -1));
+      StepBy(Key == Qt::Key_Up ? 1 : -1);
       return true;
     }
   }

@@ -16,6 +16,8 @@ public:
 
   int Value() const;        // 0 when the text is not an integer
   void SetValue(int Value); // sets the text; Change only when the text changes
+  // Value + Delta, stopping at the ends of int: the control has no bounds, but int has.
+  void StepBy(int Delta);
   QString Text() const;
   void SetText(const QString& Text);
   QLineEdit* Edit() const { return FEdit; }

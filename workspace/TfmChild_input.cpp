@@ -103,16 +103,16 @@ void TfmChild::FormKeyDown(int Key, Qt::KeyboardModifiers) {
   platform::TSpinEdit* Y = fmTextSearch->seY;
   switch (Key) {
   case Qt::Key_Up:
-    Y->SetValue(Y->Value() - 1);
+    Y->StepBy(-1);
     break;
   case Qt::Key_Down:
-    Y->SetValue(Y->Value() + 1);
+    Y->StepBy(1);
     break;
   case Qt::Key_Left:
-    X->SetValue(X->Value() - 1);
+    X->StepBy(-1);
     break;
   case Qt::Key_Right:
-    X->SetValue(X->Value() + 1);
+    X->StepBy(1);
     break;
   default:
     break;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <climits>
 
 #include "TSampleLabel.h"
 #include "TfmImageSearch.h"
@@ -170,6 +171,26 @@ TEST_F(PointerTest, ArrowKeysMoveTheShownLabelByOnePixel) {
     W->FormKeyDown(S.Key, S.Mods);
     EXPECT_EQ(W->lbSample->pos(), S.Pos) << S.Key;
     EXPECT_EQ(QPoint(fmTextSearch->seX->Value(), fmTextSearch->seY->Value()), S.Pos);
+  }
+}
+
+TEST_F(PointerTest, ArrowKeysStopAtTheLimitsOfANumber) {
+  TfmChild* W = OpenPicture(TestPicture(200, 150));
+  fmTextSearch->cbShow->setChecked(true);
+  const struct {
+    const char* Text;
+    int Key;
+    int Expected;
+  } Cases[] = {{"2147483647", Qt::Key_Right, INT_MAX},
+               {"-2147483648", Qt::Key_Left, INT_MIN},
+               {"2147483647", Qt::Key_Down, INT_MAX},
+               {"-2147483648", Qt::Key_Up, INT_MIN}};
+  for (const auto& C : Cases) {
+    const bool Horizontal = C.Key == Qt::Key_Left || C.Key == Qt::Key_Right;
+    platform::TSpinEdit* Edit = Horizontal ? fmTextSearch->seX : fmTextSearch->seY;
+    Edit->SetText(C.Text);
+    W->FormKeyDown(C.Key, Qt::NoModifier);
+    EXPECT_EQ(Edit->Value(), C.Expected) << C.Text << " " << C.Key;
   }
 }
 
