@@ -165,6 +165,9 @@ TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
   sbBox = new QScrollArea(this);
   sbBox->setObjectName(QStringLiteral("sbBox"));
   sbBox->setFrameShape(QFrame::NoFrame);
+  // Not a focus target: the arrow keys nudge the sample label by a pixel, and a focused view
+  // would scroll by a step as well, taking the label away from the pointer and the rulers.
+  sbBox->setFocusPolicy(Qt::NoFocus);
   sbBox->setWidgetResizable(false);
   sbBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   sbBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -1,9 +1,12 @@
 // Pointer and keyboard on a screenshot window: the pattern drag, colour picking, moving the
 // sample label, and what activation hands to the tools.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <climits>
 
 #include "TSampleLabel.h"
@@ -200,6 +203,24 @@ TEST_F(PointerTest, ArrowKeysReachTheWindowBeforeItsControls) {
   QTest::keyClick(W->Image, Qt::Key_Right);
   QTest::keyClick(W->Image, Qt::Key_Down);
   EXPECT_EQ(W->lbSample->pos(), QPoint(1, 1));
+}
+
+TEST_F(PointerTest, ArrowKeysNudgeTheSampleWithoutScrollingTheView) {
+  // A clipboard screenshot keeps the small default window, so the view has scroll bars.
+  QApplication::clipboard()->setImage(TestPicture(600, 500));
+  TfmChild* W = fmMain->NewChild();
+  W->LoadFromClipboard(1);
+  fmTextSearch->cbShow->setChecked(true);
+  QTest::mouseClick(W->Image, Qt::LeftButton, {}, QPoint(5, 5));
+  QWidget* Focused = QApplication::focusWidget();
+  ASSERT_TRUE(Focused);
+  QTest::keyClick(Focused, Qt::Key_Right);
+  QTest::keyClick(Focused, Qt::Key_Down);
+  EXPECT_EQ(W->lbSample->pos(), QPoint(1, 1));
+  // The label lies in image coordinates: a scrolled view would move it under the pointer and
+  // away from the rulers.
+  EXPECT_EQ(W->sbBox->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(W->sbBox->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(PointerTest, RightButtonDragOnTheLabelItselfMovesIt) {
