@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
@@ -29,7 +30,8 @@ void TfmShowText::FitOuterSize() {
   // The frame is known only once the window manager has framed the window.
   const int FrameWidth = frameGeometry().width() - geometry().width();
   const int FrameHeight = frameGeometry().height() - geometry().height();
-  resize(std::max(1, OuterWidth - FrameWidth), std::max(1, OuterHeight - FrameHeight));
+  const QSize Client(std::max(1, OuterWidth - FrameWidth), std::max(1, OuterHeight - FrameHeight));
+  if (size() != Client) resize(Client);
 }
 
 void TfmShowText::ShowModal() {
@@ -45,4 +47,10 @@ void TfmShowText::ShowModal() {
 void TfmShowText::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   FitOuterSize();
+}
+
+void TfmShowText::moveEvent(QMoveEvent* Event) {
+  QDialog::moveEvent(Event);
+  // The first time it is shown, the window manager frames it only afterwards, and moves it.
+  if (isVisible()) FitOuterSize();
 }

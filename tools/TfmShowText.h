@@ -17,6 +17,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
 
 private:
   void FitOuterSize(); // outer size 336 x 65 whatever the frame

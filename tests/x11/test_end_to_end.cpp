@@ -142,14 +142,19 @@ TEST_F(EndToEndTest, CaptureDragFindGetFontAndRestart) {
 
   // Get font: the dialog shows the string for a script.
   QString Caption, Text;
+  QSize Outer;
   QTimer::singleShot(200, fmShowText, [&] {
     Caption = fmShowText->windowTitle();
     Text = fmShowText->etText->text();
+    // Its first showing too, framed by the window manager only after it was shown.
+    WaitUntil([] { return fmShowText->frameGeometry().size() == QSize(336, 65); });
+    Outer = fmShowText->frameGeometry().size();
     fmShowText->done(0);
   });
   QTest::mouseClick(fmTextSearch->SpeedButton2, Qt::LeftButton);
   EXPECT_EQ(Caption, "Font settings string");
   EXPECT_EQ(Text, "Tahoma;8;0,0,0;");
+  EXPECT_EQ(Outer, QSize(336, 65));
 
   // Where the user put the tools is where they are after a restart.
   const QPoint Places[] = {{60, 610}, {320, 640}, {640, 700}};
