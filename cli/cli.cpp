@@ -475,6 +475,19 @@ bool NeedsX11(const TOptions& Options) {
   return Options.Mode != TMode::Help && Options.Source != TSource::File;
 }
 
+namespace {
+
+// The exit code once the output has really gone out: a result that never reached the script
+// (a full disk, a closed pipe) must not read as a success or a miss.
+int Delivered(std::ostream& Out, std::ostream& Err, int Code) {
+  Out.flush();
+  if (Out) return Code;
+  Err << Prefix << "cannot write the result\n";
+  return ExitError;
+}
+
+} // namespace
+
 int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
   try {
     TOptions Options;
@@ -482,7 +495,7 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     if (!ParseArgs(Args, Options, Error)) throw EInput(Error);
     if (Options.Mode == TMode::Help) {
       Out << UsageText();
-      return ExitFound;
+      return Delivered(Out, Err, ExitFound);
     }
     if (NeedsX11(Options)) RequireX11(Options.Source);
 
@@ -495,7 +508,7 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
         // An empty pattern file: no hit, as the engine has it.
         if (Options.Source == TSource::File) LoadPicture(Options.InFile);
         Out << '\n';
-        return ExitNotFound;
+        return Delivered(Out, Err, ExitNotFound);
       }
     }
 
@@ -510,7 +523,7 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     case TSource::Clipboard:
       if (!Haystack.ReadClipboardDib()) {
         Out << '\n';
-        return ExitNotFound;
+        return Delivered(Out, Err, ExitNotFound);
       }
       break;
     }
@@ -531,7 +544,7 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     }
     if (!Found) Result.clear();
     Out << Result << '\n';
-    return Found ? ExitFound : ExitNotFound;
+    return Delivered(Out, Err, Found ? ExitFound : ExitNotFound);
   } catch (const std::bad_alloc&) {
     Err << Prefix << "out of memory\n";
   } catch (const std::exception& E) {

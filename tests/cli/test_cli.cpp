@@ -380,6 +380,20 @@ INSTANTIATE_TEST_SUITE_P(
         TInputError{{"text", "Ab", "--font", "A;8;0,0,0;", "--in", "@empty.bmp"},
                     "brevant-find: input file '"}));
 
+// A script must not take a result it never received for a success: the output full (a full
+// disk, say) is an error.
+TEST_F(CliFiles, UnwritableOutputIsAnError) {
+  for (const std::vector<std::string>& Args :
+       {std::vector<std::string>{"image", P("pattern.bmp"), "--in", P("hay.bmp")},
+        std::vector<std::string>{"image", P("empty.bmp"), "--in", P("hay.bmp")},
+        std::vector<std::string>{"--help"}}) {
+    std::ostream Full(nullptr); // every write fails
+    std::ostringstream E;
+    EXPECT_EQ(cli::Run(Args, Full, E), 2) << Args[0];
+    EXPECT_EQ(E.str(), "brevant-find: cannot write the result\n");
+  }
+}
+
 TEST_F(CliFiles, ScreenAndClipboardNeedX11) {
   // The test runs offscreen: no screen to grab, and the clipboard is never looked at.
   EXPECT_EQ(RunCli({"image", "@pattern.bmp"}), 2);
