@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QWidget>
+#include <QWindow>
 #include <array>
 #include <utility>
 
@@ -29,6 +30,16 @@ std::array<TPositionValue, 6> PositionValues() {
            {"ImageToolY", fmImageSearch, TAxis::Y},
            {"RectToolX", fmSearchRect, TAxis::X},
            {"RectToolY", fmSearchRect, TAxis::Y}}};
+}
+
+// Puts the window's outer top-left corner at P. A window shown but not yet framed by the window
+// manager (at start-up, the tools) takes a plain move as the position of its inside, and its
+// frame would land the frame's size above and left of P.
+void MoveFrame(QWidget* Window, QPoint P) {
+  Window->move(P);
+  QWindow* Handle = Window->windowHandle();
+  if (Handle && Window->isVisible() && Window->frameGeometry() == Window->geometry())
+    Handle->setFramePosition(P);
 }
 
 QSettings::Status Flush(QSettings& Settings) {
@@ -70,8 +81,8 @@ void TfmMain::RestoreToolPositions() {
     }
     if (!V.Window) continue;
     if (V.Axis == TAxis::X)
-      V.Window->move(Value, V.Window->y());
+      MoveFrame(V.Window, QPoint(Value, V.Window->y()));
     else
-      V.Window->move(V.Window->x(), Value);
+      MoveFrame(V.Window, QPoint(V.Window->x(), Value));
   }
 }

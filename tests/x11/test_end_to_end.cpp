@@ -172,9 +172,11 @@ TEST_F(EndToEndTest, CaptureDragFindGetFontAndRestart) {
 
   Start();
   QWidget* Again[] = {fmTextSearch, fmImageSearch, fmSearchRect};
+  // Once the window manager has framed them: the frames, not the insides, go to the places.
   EXPECT_TRUE(WaitUntil([&] {
     for (int I = 0; I < 3; ++I)
-      if (Again[I]->pos() != Places[I]) return false;
+      if (Again[I]->frameGeometry() == Again[I]->geometry() || Again[I]->pos() != Places[I])
+        return false;
     return true;
   })) << fmTextSearch->x()
       << "," << fmTextSearch->y() << " " << fmImageSearch->x() << "," << fmImageSearch->y() << " "
