@@ -64,9 +64,15 @@ std::optional<std::uint8_t> ParseByte(const std::string& S) {
   return std::uint8_t(Value);
 }
 
-// An optional sign and decimal digits, within 32 bits: the point size as the spin edit holds it.
-std::optional<std::int32_t> ParseSize(const std::string& S) {
+// An optional sign and decimal digits, within 32 bits: the point size as the spin edit reads
+// it, blanks around it included (Get font copies the box's text as typed).
+std::optional<std::int32_t> ParseSize(std::string S) {
+  const auto Blank = [](char C) { return C == ' ' || C == '\t'; };
+  while (!S.empty() && Blank(S.back()))
+    S.pop_back();
   std::size_t I = 0;
+  while (I < S.size() && Blank(S[I]))
+    ++I;
   bool Negative = false;
   if (I < S.size() && (S[I] == '+' || S[I] == '-')) Negative = S[I++] == '-';
   if (I == S.size()) return std::nullopt;

@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFontCase{"A, B;11;0,0,0;", "A, B", 11, 0, 0},
         TFontCase{"Arial;-12;0,0,0;", "Arial", -12, 0, 0},
         TFontCase{"Arial;+12;0,0,0;", "Arial", 12, 0, 0},
+        TFontCase{"Arial; 8 ;0,0,0;", "Arial", 8, 0, 0},
         TFontCase{"Arial;0;007,0,255;", "Arial", 0, 0xFF0007, 0},
         TFontCase{"Arial;2147483647;0,0,0;", "Arial", 2147483647, 0, 0},
         TFontCase{"Arial;-2147483648;0,0,0;", "Arial", -2147483647 - 1, 0, 0}));
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFontError{"Arial", "bad font string: size is missing"},
         TFontError{"Arial;", "bad font string: size is missing"},
         TFontError{"Arial;x;0,0,0;", "bad font string: size 'x' is not a number"},
-        TFontError{"Arial; 8;0,0,0;", "bad font string: size ' 8' is not a number"},
+        TFontError{"Arial;8 8;0,0,0;", "bad font string: size '8 8' is not a number"},
         TFontError{"Arial;8.5;0,0,0;", "bad font string: size '8.5' is not a number"},
         TFontError{"Arial;-;0,0,0;", "bad font string: size '-' is not a number"},
         TFontError{"Arial;2147483648;0,0,0;", "bad font string: size '2147483648' is not a number"},
