@@ -537,18 +537,13 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     std::string Result;
     bool Found = false;
     if (Options.Mode == TMode::Image) {
-      funcs::TRect SearchRect{};
-      funcs::TextToRect(Options.RectText, SearchRect);
-      funcs::TRects Hits;
-      Found = funcs::FindPattern(Haystack, *Pattern, Options.First, Options.Transparent,
-                                 Options.TransColor, SearchRect, Hits);
-      if (Found) funcs::AppendResultText(Hits, Result);
+      Found = funcs::FindPatternIn(Haystack, *Pattern, Options.First, Options.Transparent,
+                                   Options.TransColor, Options.RectText, Result);
     } else {
       Found = funcs::FindTextIn(Haystack, Options.Subject, Options.Font, Options.First,
                                 Options.RectText, Result);
       if (!Found) NoteMissingFace(Options.Font, Err);
     }
-    if (!Found) Result.clear();
     Out << Result << '\n';
     return Delivered(Out, Err, Found ? ExitFound : ExitNotFound);
   } catch (const std::bad_alloc&) {

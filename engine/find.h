@@ -26,6 +26,11 @@ TColor TextBackgroundColor(TColor TextColor);
 bool FindImageIn(const TFastDIB& Haystack, const std::string& PatternFile, bool FirstOnly,
                  bool Transparent, TColorTriple TransColor, const std::string& RectText,
                  std::string& ResultText);
+// The search of a pattern the caller already holds, in the rectangle text's window, hits
+// appended to ResultText as rectangle texts (emptied when there is none).
+bool FindPatternIn(const TFastDIB& Haystack, const TFastDIB& Pattern, bool FirstOnly,
+                   bool Transparent, TColorTriple TransColor, const std::string& RectText,
+                   std::string& ResultText);
 // FindText on a haystack the caller already holds.
 bool FindTextIn(const TFastDIB& Haystack, const std::string& Text, const TSFont& Font,
                 bool FirstOnly, const std::string& RectText, std::string& ResultText);

@@ -19,25 +19,32 @@ bool FindImage(const std::string& PatternFile, bool FirstOnly, bool Transparent,
 bool FindImageIn(const TFastDIB& Haystack, const std::string& PatternFile, bool FirstOnly,
                  bool Transparent, TColorTriple TransColor, const std::string& RectText,
                  std::string& ResultText) {
-  TFastDIB Pattern;
-  TRects Hits;
-  bool Found = false;
   std::error_code Error;
   if (!PatternFile.empty() && std::filesystem::exists(PatternFile, Error)) {
-    bool Readable = true;
+    TFastDIB Pattern;
     try {
       Pattern.ReadBmpFile(PatternFile);
     } catch (const EBitmapError&) {
       // An empty work file (no pattern) or one that is no bitmap: nothing to look for.
       // Failures to open or read the file are not caught here.
-      Readable = false;
+      ResultText.clear();
+      return false;
     }
-    if (Readable) {
-      TRect SearchRect;
-      TextToRect(RectText, SearchRect);
-      Found = FindPattern(Haystack, Pattern, FirstOnly, Transparent, TransColor, SearchRect, Hits);
-    }
+    return FindPatternIn(Haystack, Pattern, FirstOnly, Transparent, TransColor, RectText,
+                         ResultText);
   }
+  ResultText.clear();
+  return false;
+}
+
+bool FindPatternIn(const TFastDIB& Haystack, const TFastDIB& Pattern, bool FirstOnly,
+                   bool Transparent, TColorTriple TransColor, const std::string& RectText,
+                   std::string& ResultText) {
+  TRect SearchRect;
+  TextToRect(RectText, SearchRect);
+  TRects Hits;
+  const bool Found =
+      FindPattern(Haystack, Pattern, FirstOnly, Transparent, TransColor, SearchRect, Hits);
   if (Found)
     AppendResultText(Hits, ResultText);
   else
