@@ -22,7 +22,8 @@ bool TFastDIB::ReadClipboardDib() {
     }
   }
   if (!Parsed) {
-    // The same pixels as the bare DIB ClipboardDibBytes would build, without the detour.
+    // Qt's image straight into the pixel image: the same pixels a 32-bit DIB would carry,
+    // without building one.
     platform::TBitmap Bitmap;
     if (!platform::ClipboardBitmap(Bitmap)) return false;
     try {

@@ -13,10 +13,6 @@ namespace platform {
 // Throws std::runtime_error("Cannot open clipboard") when it cannot.
 void PutBitmapOnClipboard(const TBitmap& Bitmap);
 
-// The picture on the clipboard as bytes for the engine's parser: a BMP file (when a peer
-// offers image/bmp) or a bare 32-bit DIB built from the image. Nothing when there is no picture.
-std::optional<std::vector<std::uint8_t>> ClipboardDibBytes();
-
 // The bytes another program offers as image/bmp (a BMP file, or a bare DIB); nothing when no
 // peer offers that format (our own copies never do, to us).
 std::optional<std::vector<std::uint8_t>> ClipboardBmpBytes();

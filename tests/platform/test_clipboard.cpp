@@ -70,22 +70,6 @@ TEST(ClipboardTest, APictureCopiedThereReadsBackWithTheSameSizeAndPixels) {
       ASSERT_EQ(Read.Canvas().Pixel(X, Y), B.Canvas().Pixel(X, Y));
 }
 
-TEST(ClipboardTest, OurOwnPictureAlsoComesAsABareDibForTheParser) {
-  const TBitmap B = Sample(6, 4);
-  PutBitmapOnClipboard(B);
-  std::optional<std::vector<std::uint8_t>> Bytes = ClipboardDibBytes();
-  ASSERT_TRUE(Bytes.has_value());
-  ASSERT_EQ(Bytes->size(), 40u + 6u * 4u * 4u);
-  funcs::TFastDIB Dib;
-  funcs::ReadDibBytes(*Bytes, Dib);
-  ASSERT_EQ(Dib.Width(), 6);
-  ASSERT_EQ(Dib.Height(), 4);
-  EXPECT_EQ(Dib.BitsPerPixel(), 32);
-  for (int Y = 0; Y < 4; ++Y)
-    for (int X = 0; X < 6; ++X)
-      EXPECT_EQ(ColorAt(Dib, X, Y), B.Canvas().Pixel(X, Y));
-}
-
 TEST(ClipboardTest, ACopyReplacesTheTextThatWasThere) {
   PutText("earlier text");
   PutBitmapOnClipboard(Sample(2, 2));
@@ -97,7 +81,8 @@ TEST(ClipboardTest, ACopyReplacesTheTextThatWasThere) {
 
 TEST(ClipboardTest, TextIsNoPictureAndLeavesEverythingAsItWas) {
   PutText("not a picture");
-  EXPECT_FALSE(ClipboardDibBytes().has_value());
+  TBitmap Probe;
+  EXPECT_FALSE(ClipboardBitmap(Probe));
 
   funcs::TFastDIB Dib = Marker();
   EXPECT_FALSE(Dib.ReadClipboardDib());

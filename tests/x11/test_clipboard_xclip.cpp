@@ -64,7 +64,8 @@ protected:
                                           QStringList{"-selection", "clipboard", "-t", Format, "-i",
                                                       QString::fromStdString(File), "-quiet"});
     return WaitUntil([] {
-      return !QGuiApplication::clipboard()->ownsClipboard() && ClipboardDibBytes().has_value();
+      TBitmap Probe;
+      return !QGuiApplication::clipboard()->ownsClipboard() && ClipboardBitmap(Probe);
     });
   }
 };
@@ -102,7 +103,8 @@ TEST_F(XclipTest, TextAnotherProgramOffersIsNoPicture) {
                                                              "-quiet"});
   ASSERT_TRUE(
       WaitUntil([] { return QGuiApplication::clipboard()->text() == "some text, no picture"; }));
-  EXPECT_FALSE(ClipboardDibBytes().has_value());
+  TBitmap Probe;
+  EXPECT_FALSE(ClipboardBitmap(Probe));
   funcs::TFastDIB Dib;
   Dib.Allocate(2, 2, 8);
   EXPECT_FALSE(Dib.ReadClipboardDib());
