@@ -112,14 +112,10 @@ void TfmImageSearch::SpeedButton1Click() {
   CopyBitmapToClipboard(Copy);
   const QString WorkFile = WorkFilePath();
   W->Pattern().SaveToFile(WorkFile.toStdString());
-  funcs::TRect R{0, 0, 0, 0};
-  if (fmSearchRect && fmSearchRect->cbEnabled && fmSearchRect->cbEnabled->isChecked())
-    R = GetSearchRect(W);
+  const std::string RectText = SearchRectText(W);
   const funcs::TColor C = csColor->Color();
   const funcs::TColorTriple Trans = funcs::MakeColorTriple(
       std::uint8_t(C & 0xFF), std::uint8_t((C >> 8) & 0xFF), std::uint8_t((C >> 16) & 0xFF));
-  std::string RectText;
-  funcs::RectToText(R, RectText);
   std::string Result;
   funcs::FindImage(WorkFile.toStdString(), cbFirst->isChecked(), cbTrans->isChecked(), Trans,
                    RectText, Result);

@@ -118,3 +118,11 @@ void TfmSearchRect::SpeedButton2Click() {
 void TfmSearchRect::SpeedButton3Click() {
   if (TfmChild* Window = ActiveWindow()) HideMarks(Window);
 }
+
+std::string SearchRectText(TfmChild* Window) {
+  funcs::TRect R{0, 0, 0, 0};
+  if (fmSearchRect && fmSearchRect->cbEnabled->isChecked()) R = GetSearchRect(Window);
+  std::string Text;
+  funcs::RectToText(R, Text);
+  return Text;
+}

@@ -234,11 +234,7 @@ void TfmTextSearch::SpeedButton1Click() {
   platform::TBitmap Copy;
   CopyScreenshot(W, Copy);
   CopyBitmapToClipboard(Copy);
-  funcs::TRect R{0, 0, 0, 0};
-  if (fmSearchRect && fmSearchRect->cbEnabled && fmSearchRect->cbEnabled->isChecked())
-    R = GetSearchRect(W);
-  std::string RectText;
-  funcs::RectToText(R, RectText);
+  const std::string RectText = SearchRectText(W);
   funcs::TSFont Font;
   MakeSFont(cbFont->FontName().toStdString(), seSize->Value(), csColor->Color(), StyleFlags, Font);
   std::string Result;

@@ -42,6 +42,10 @@ template <typename F> auto Guarded(F* Form, void (F::*Handler)()) {
   return [Form, Handler] { RunGuarded([&] { (Form->*Handler)(); }); };
 }
 
+// The rectangle text a search runs in: the window's search rectangle when the search rectangle
+// tool's "Enabled" is checked, else the zero rectangle (the whole screenshot).
+std::string SearchRectText(TfmChild* Window);
+
 // A one-pixel red outline, no fill, on the outermost pixels of each hit of the result text.
 inline void MarkHits(platform::TBitmap& Copy, const std::string& ResultText) {
   platform::TCanvas& C = Copy.Canvas();
