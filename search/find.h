@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/fastdib.h"
-#include "core/types.h"
+#include "fastdib.h"
+#include "types.h"
 
 namespace platform {
 class TBitmap;

@@ -1,9 +1,9 @@
 #include "find.h"
 
 #include "bitmap.h"
-#include "core/colors.h"
-#include "core/matcher.h"
-#include "core/texts.h"
+#include "colors.h"
+#include "matcher.h"
+#include "texts.h"
 
 namespace funcs {
 
