@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
   // A font settings string that reads, written again, reads back the same; a refused one names
   // a field and leaves the settings alone.
-  funcs::TFontSettings Settings, Again;
+  funcs::TFontSettings Settings, Reread;
   funcs::TFontSettingsError Error;
   if (funcs::TextToFontSettings(S, Settings, Error)) {
-    if (!funcs::TextToFontSettings(funcs::FontSettingsToText(Settings), Again, Error) ||
-        !(Again == Settings))
+    if (!funcs::TextToFontSettings(funcs::FontSettingsToText(Settings), Reread, Error) ||
+        !(Reread == Settings))
       __builtin_trap();
   } else {
     if (!(Settings == funcs::TFontSettings{}) || !Error.Message.starts_with("bad font string: ") ||
