@@ -6,7 +6,9 @@
 #include <optional>
 #include <ostream>
 
+#include "fontstrikes.h"
 #include "funcs.h"
+#include "identify.h"
 #include "messages.h"
 #include "output.h"
 #include "sources.h"
@@ -19,9 +21,14 @@ namespace {
 // When a text is not found because its face is missing here, the script's author should know;
 // the font system silently draws with a stand-in.
 void NoteMissingFace(const funcs::TSFont& Font, std::ostream& Err) {
-  const QString Wanted = QString::fromStdString(Font.Name);
+  QString Wanted = QString::fromStdString(Font.Name);
+  // A strike ("Fixed 6x13") is drawn from its family; the family is what the font system names.
+  if (const auto Strike = platform::FindStrike(Wanted)) Wanted = Strike->Family;
   const QString Used = QFontInfo(platform::MakeQFont(Font)).family();
-  if (Used.compare(Wanted, Qt::CaseInsensitive) == 0) return;
+  // A family that several foundries offer comes back as "Family [Foundry]": still the face.
+  if (Used.compare(Wanted, Qt::CaseInsensitive) == 0 ||
+      Used.section(QStringLiteral(" ["), 0, 0).compare(Wanted, Qt::CaseInsensitive) == 0)
+    return;
   Err << Prefix << "note: font " << Quoted(Font.Name) << " is not installed; searched with "
       << Quoted(Used.toStdString()) << '\n';
 }
@@ -57,6 +64,29 @@ funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
   return Hits;
 }
 
+// identify: the font settings strings, one a line.
+int Identify(const TOptions& Options, const funcs::TFastDIB& Picture, std::ostream& Out,
+             std::ostream& Err) {
+  funcs::TRect Rect{};
+  funcs::TextToRect(Options.RectText, Rect);
+  funcs::TIdentifyOptions Wanted;
+  Wanted.All = Options.All;
+  std::vector<funcs::TIdentified> Found;
+  try {
+    if (funcs::IdentifyText(Picture, Options.Subject, Rect, Wanted, Found) !=
+        funcs::TIdentifyOutcome::Found) {
+      Err << Prefix << "no installed face, size and style draws " << Quoted(Options.Subject)
+          << " in the rectangle\n";
+      return Delivered(Out, Err, ExitNotFound);
+    }
+  } catch (const funcs::EIdentifyInput& E) {
+    throw EInput(E.what());
+  }
+  for (const funcs::TIdentified& F : Found)
+    Out << funcs::FontSettingsToText(F.Settings) << '\n';
+  return Delivered(Out, Err, ExitFound);
+}
+
 } // namespace
 
 int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
@@ -89,6 +119,7 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
       break;
     }
 
+    if (Options.Mode == TMode::Identify) return Identify(Options, Haystack, Out, Err);
     funcs::TRects Hits;
     if (HaveHaystack) Hits = Search(Options, Haystack, Pattern, Err);
     WriteHits(Out, Hits, Options.Format, Options.Center);

@@ -12,7 +12,19 @@ namespace cli {
 namespace {
 
 // The options that take a value, "--name=value" or "--name value", and those that do not.
-enum class TOption { Rect, Transparent, In, Font, Format, Max, First, Screen, Clipboard, Center };
+enum class TOption {
+  Rect,
+  Transparent,
+  In,
+  Font,
+  Format,
+  Max,
+  First,
+  Screen,
+  Clipboard,
+  Center,
+  All
+};
 
 struct TOptionName {
   std::string_view Name;
@@ -29,7 +41,8 @@ constexpr TOptionName OptionNames[] = {{"--rect", TOption::Rect, true},
                                        {"--first", TOption::First, false},
                                        {"--screen", TOption::Screen, false},
                                        {"--clipboard", TOption::Clipboard, false},
-                                       {"--center", TOption::Center, false}};
+                                       {"--center", TOption::Center, false},
+                                       {"--all", TOption::All, false}};
 
 const TOptionName* FindOption(std::string_view Name) {
   for (const auto& O : OptionNames)
@@ -87,7 +100,7 @@ bool ParseMax(const std::string& Text, std::size_t& Max) {
 // The checks that need the whole command line: the command, its subject, and the values.
 bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
   if (Raw.Positional.empty()) {
-    Error = "missing command: image or text (see --help)";
+    Error = "missing command: image, text or identify (see --help)";
     return false;
   }
   const std::string& Command = Raw.Positional[0];
@@ -95,12 +108,16 @@ bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
     Result.Mode = TMode::Image;
   } else if (Command == "text") {
     Result.Mode = TMode::Text;
+  } else if (Command == "identify") {
+    Result.Mode = TMode::Identify;
   } else {
-    Error = "unknown command " + Quoted(Command) + " (image or text; see --help)";
+    Error = "unknown command " + Quoted(Command) + " (image, text or identify; see --help)";
     return false;
   }
   if (Raw.Positional.size() < 2) {
-    Error = Result.Mode == TMode::Image ? "missing pattern file" : "missing text to find";
+    Error = Result.Mode == TMode::Image      ? "missing pattern file"
+            : Result.Mode == TMode::Identify ? "missing text to identify"
+                                             : "missing text to find";
     return false;
   }
   if (Raw.Positional.size() > 2) {
@@ -135,17 +152,30 @@ bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
       Error = "--transparent is for image searches";
       return false;
     }
-    if (!Font) {
+    if (Result.Mode == TMode::Identify) {
+      if (Font) {
+        Error = "identify finds the font itself; --font is for text searches";
+        return false;
+      }
+      if (!Raw.Values[int(TOption::Rect)]) {
+        Error = "identify needs --rect X,Y,W,H, the place of the text";
+        return false;
+      }
+    } else if (!Font) {
       Error = "text needs --font \"FACE;SIZE;R,G,B;STYLES\"";
       return false;
     }
     funcs::TFontSettingsError FontError;
-    if (!funcs::TextToFontSettings(*Font, Result.FontSettings, FontError)) {
+    if (Font && !funcs::TextToFontSettings(*Font, Result.FontSettings, FontError)) {
       Error = FontError.Message;
       return false;
     }
   }
 
+  if (Result.All && Result.Mode != TMode::Identify) {
+    Error = "--all is for identify";
+    return false;
+  }
   if (const auto& Rect = Raw.Values[int(TOption::Rect)]) {
     funcs::TRect R;
     if (!funcs::ReadRectText(*Rect, R)) {
@@ -214,6 +244,9 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
       case TOption::Center:
         Result.Center = true;
         break;
+      case TOption::All:
+        Result.All = true;
+        break;
       case TOption::Screen:
       case TOption::Clipboard:
         if (!SetSource(Result, Raw,
@@ -259,9 +292,13 @@ std::string UsageText() {
   return "Usage:\n"
          "  brevant-find image PATTERN.bmp [SOURCE] [OPTION]...\n"
          "  brevant-find text TEXT --font \"FACE;SIZE;R,G,B;STYLES\" [SOURCE] [OPTION]...\n"
+         "  brevant-find identify TEXT --rect X,Y,W,H [SOURCE] [--all]\n"
          "  brevant-find --help | --version\n"
          "Search a picture for an image pattern, or for a text drawn in a font, by exact\n"
-         "pixel comparison, and print every hit as x,y,w,h.\n"
+         "pixel comparison, and print every hit as x,y,w,h. identify prints the font\n"
+         "settings string in which TEXT is drawn in the rectangle (every installed face,\n"
+         "sizes 6 to 96 pixels, every style, the ink colours found there); searching with\n"
+         "it finds TEXT there.\n"
          "\n"
          "PATTERN.bmp: a picture file, .bmp, .png or another format Qt reads; - reads it\n"
          "from standard input.\n"
@@ -278,6 +315,8 @@ std::string UsageText() {
          "                           e.g. \"Arial;12;255,0,0;Bold;StrikeOut;\"\n"
          "      --first              stop at the first hit (the same as --max 1)\n"
          "      --max N              stop after N hits\n"
+         "      --all                identify: every font settings string that draws the\n"
+         "                           text with the same pixels, one a line\n"
          "\n"
          "Output:\n"
          "      --format FORMAT      text: the hits joined by ';' on one line, an empty\n"
@@ -301,7 +340,8 @@ std::string VersionText() {
 }
 
 bool NeedsX11(const TOptions& Options) {
-  return (Options.Mode == TMode::Image || Options.Mode == TMode::Text) &&
+  return (Options.Mode == TMode::Image || Options.Mode == TMode::Text ||
+          Options.Mode == TMode::Identify) &&
          Options.Source != TSource::File;
 }
 

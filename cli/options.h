@@ -9,7 +9,7 @@
 
 namespace cli {
 
-enum class TMode { Help, Version, Image, Text };
+enum class TMode { Help, Version, Image, Text, Identify };
 enum class TSource { Screen, File, Clipboard };
 // How the hits are printed: text is one line of rectangle texts joined by ';', lines one hit
 // a line, json an array of objects.
@@ -18,7 +18,7 @@ enum class TFormat { Text, Lines, Json };
 // What the command line asks for.
 struct TOptions {
   TMode Mode = TMode::Help;
-  std::string Subject;               // the pattern file (image) or the text to find (text)
+  std::string Subject; // the pattern file (image) or the text to find (text, identify)
   funcs::TFontSettings FontSettings; // text: what --font says
   TSource Source = TSource::Screen;
   std::string InFile;
@@ -29,6 +29,7 @@ struct TOptions {
   TFormat Format = TFormat::Text;
   bool Center = false; // report each hit's centre point
   std::size_t Max = 0; // at most this many hits; 0: all
+  bool All = false;    // identify: every font that draws the text alike
 };
 
 // A file name that means standard input.

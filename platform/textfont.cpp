@@ -7,6 +7,9 @@
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <memory>
+#include <optional>
+
+#include "fontstrikes.h"
 
 namespace platform {
 
@@ -86,6 +89,9 @@ QFont MakeQFont(const funcs::TSFont& Font) {
   Result.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
   Result.setHintingPreference(QFont::PreferFullHinting);
   Result.setKerning(false);
+  // A raster strike named as a face ("Fixed 6x13") draws at its own pixel size.
+  if (const std::optional<TFontStrike> Strike = FindStrike(Result.family()))
+    ApplyStrike(*Strike, Result);
   return Result;
 }
 

@@ -18,6 +18,11 @@ bool FindText(const std::string& Text, const TSFont& Font, bool FirstOnly,
               const std::string& RectText, std::string& ResultText);
 bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOnly,
                       const std::string& Text, TRect SearchRect, TRects& Rects);
+// The pattern FindRenderedText searches for: Text drawn in Font on TransColor, the colour the
+// search ignores. False, with nothing drawn, for an empty text, a size of 0 or less, a cell
+// wider than MaxWidth or higher than MaxHeight, or a drawing without a pixel unlike TransColor.
+bool DrawTextPattern(const TSFont& Font, const std::string& Text, int MaxWidth, int MaxHeight,
+                     TFastDIB& Pattern, TColorTriple& TransColor);
 // The colour the text is drawn on and that the search ignores: clWhite for exactly clFuchsia
 // (all 32 bits compared), clFuchsia for every other colour.
 TColor TextBackgroundColor(TColor TextColor);

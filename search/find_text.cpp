@@ -22,14 +22,9 @@ TColor TextBackgroundColor(TColor TextColor) {
   return TextColor == clFuchsia ? clWhite : clFuchsia;
 }
 
-bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOnly,
-                      const std::string& Text, TRect SearchRect, TRects& Rects) {
-  // An empty pattern would match at every position; a text without pixels is never "found".
-  if (Text.empty()) return false;
-  // No size (a size field that is not a number reads as 0): nothing another program shows.
-  // Drawn at the smallest size, a speck of a pattern would match all over the picture.
-  if (Font.Size <= 0) return false;
-
+bool DrawTextPattern(const TSFont& Font, const std::string& Text, int MaxWidth, int MaxHeight,
+                     TFastDIB& Pattern, TColorTriple& TransColor) {
+  if (Text.empty() || Font.Size <= 0) return false;
   platform::TBitmap TextBitmap;
   platform::TCanvas& Canvas = TextBitmap.Canvas();
   Canvas.SetFont(Font);
@@ -37,7 +32,7 @@ bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOn
   const int Height = Canvas.TextHeight(Text);
   if (Width <= 0 || Height <= 0) return false;
   // A cell larger than the picture fits nowhere; do not draw a giant bitmap to learn that.
-  if (Width > Haystack.Width() || Height > Haystack.Height()) return false;
+  if (Width > MaxWidth || Height > MaxHeight) return false;
   TextBitmap.SetWidth(Width);
   TextBitmap.SetHeight(Height);
 
@@ -48,14 +43,23 @@ bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOn
   Canvas.Rectangle(-1, -1, Width + 1, Height + 1);
   Canvas.TextOut(0, 0, Text);
 
-  TFastDIB Pattern;
   Pattern.Allocate(Width, Height, 24);
   Pattern.CopyFromBitmap(TextBitmap);
-
   // Only pixels unlike the background take part. A text that leaves none (blanks only, or a
-  // colour whose pixels equal the background) would match at every position: not found.
-  const TColorTriple TransColor = ColorToTriple(Background);
-  if (!HasOpaquePixel(Pattern, TransColor)) return false;
+  // colour whose pixels equal the background) would match at every position: not drawn.
+  TransColor = ColorToTriple(Background);
+  return HasOpaquePixel(Pattern, TransColor);
+}
+
+bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOnly,
+                      const std::string& Text, TRect SearchRect, TRects& Rects) {
+  // An empty pattern would match at every position; a text without pixels is never "found".
+  // No size (a size field that is not a number reads as 0): nothing another program shows.
+  // Drawn at the smallest size, a speck of a pattern would match all over the picture.
+  TFastDIB Pattern;
+  TColorTriple TransColor{};
+  if (!DrawTextPattern(Font, Text, Haystack.Width(), Haystack.Height(), Pattern, TransColor))
+    return false;
   return FindPattern(Haystack, Pattern, FirstOnly, true, TransColor, SearchRect, Rects);
 }
 
