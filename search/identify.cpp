@@ -6,7 +6,26 @@
 #include <QString>
 #include <QStringList>
 
-#include <algorithm> a prune must never drop the setting that draws the text.
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <unordered_map>
+
+#include "colors.h"
+#include "find.h"
+#include "fontstrikes.h"
+#include "matcher.h"
+#include "textfont.h"
+
+namespace funcs {
+
+namespace {
+
+// Drawn and measured sizes may differ from the font's metrics by a pixel or two (hinting,
+// made-up bold); a prune must never drop the setting that draws the text.
 constexpr int Slack = 2;
 // Ink colours tried: the most frequent colours of the rectangle after its background.
 constexpr std::size_t MaxInkColours = 4;
