@@ -104,7 +104,7 @@ struct TMetrics {
 
 TMetrics Measure(const TSFont& Font, const QString& Text) {
   const QFontMetrics Metrics(platform::MakeQFont(Font));
-  const QRect Ink = Metrics.boundingRect(Text);
+  const QRect Ink = Metrics.tightBoundingRect(Text);
   return {Metrics.horizontalAdvance(Text), Metrics.ascent() + Metrics.descent(), Ink.width(),
           Ink.height()};
 }
@@ -281,7 +281,7 @@ TIdentifyOutcome IdentifyText(const TFastDIB& Picture, const std::string& Text, 
                               const TIdentifyOptions& Options, std::vector<TIdentified>& Found) {
   Found.clear();
   CheckInput(Picture, Text, Rect);
-  const std::vector<std::string> Faces = Options.Faces.empty() ? IdentifyFaces() : Options.Faces;
+  const std::vector<std::string> Faces = Options.Faces ? *Options.Faces : IdentifyFaces();
   if (Faces.empty()) throw EIdentifyInput("no font faces are installed");
   const int Threads = Options.Threads > 0 ? Options.Threads
                                           : int(std::max(1u, std::thread::hardware_concurrency()));

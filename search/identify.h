@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,8 +23,8 @@ public:
 };
 
 struct TIdentifyOptions {
-  // The faces to try, as font settings strings name them; empty: IdentifyFaces().
-  std::vector<std::string> Faces;
+  // The faces to try, as font settings strings name them; none given: IdentifyFaces().
+  std::optional<std::vector<std::string>> Faces;
   // The pixel sizes to try (raster strikes only at their own size).
   int MinPixels = 6;
   int MaxPixels = 96;
