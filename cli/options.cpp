@@ -100,7 +100,7 @@ bool ParseMax(const std::string& Text, std::size_t& Max) {
 // The checks that need the whole command line: the command, its subject, and the values.
 bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
   if (Raw.Positional.empty()) {
-    Error = "missing command: image, text or identify (see --help)";
+    Error = "missing command: image or text (see --help)";
     return false;
   }
   const std::string& Command = Raw.Positional[0];
@@ -111,7 +111,7 @@ bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
   } else if (Command == "identify") {
     Result.Mode = TMode::Identify;
   } else {
-    Error = "unknown command " + Quoted(Command) + " (image, text or identify; see --help)";
+    Error = "unknown command " + Quoted(Command) + " (image or text; see --help)";
     return false;
   }
   if (Raw.Positional.size() < 2) {
@@ -173,7 +173,8 @@ bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
   }
 
   if (Result.All && Result.Mode != TMode::Identify) {
-    Error = "--all is for identify";
+    // Outside identify it is as unknown as it always was.
+    Error = "unknown option '--all' (see --help)";
     return false;
   }
   if (const auto& Rect = Raw.Values[int(TOption::Rect)]) {

@@ -7,6 +7,10 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
+#include "fontstrikes.h"
+
 namespace platform {
 
 namespace {
@@ -52,6 +56,8 @@ protected:
     P.drawRect(rect().adjusted(0, 0, -1, -1));
     QFont F(Face);
     F.setPixelSize(20);
+    // A strike shows at its own size.
+    if (const std::optional<TFontStrike> Strike = FindStrike(Face)) ApplyStrike(*Strike, F);
     P.setFont(F);
     P.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignVCenter | Qt::AlignLeft, Text);
   }
@@ -70,8 +76,12 @@ TscFontComboBox::TscFontComboBox(QWidget* Parent) : QComboBox(Parent) {
     if (Family.isEmpty() || Family.startsWith(QLatin1Char('@')) || Seen.contains(Family)) continue;
     Seen.insert(Family);
     const QString Kind = FontKind(Listed);
+    // Raster faces are offered strike by strike below; a file's name is no face.
+    if (Kind == QLatin1String("R") || IsFileNameFamily(Family)) continue;
     if (!Kind.isEmpty()) Items << Family + QLatin1Char('=') + Kind;
   }
+  for (const TFontStrike& Strike : RasterStrikes())
+    Items << Strike.Name() + QStringLiteral("=R");
   Items.sort(Qt::CaseInsensitive);
   addItems(Items);
   setCurrentIndex(-1);

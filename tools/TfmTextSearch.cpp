@@ -105,6 +105,7 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
   seY->SetValue(0);
   for (QLabel* L : {Label1, Label3, Label2, Label4, Label5})
     L->adjustSize();
+  CreateDetectControls();
   cbFont->PreviewText = etText->text();
 
   connect(cbFont, &platform::TscFontComboBox::Change, this,
@@ -126,6 +127,7 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
           Guarded(this, &TfmTextSearch::SpeedButton1Click));
   connect(SpeedButton2, &QPushButton::clicked, this,
           Guarded(this, &TfmTextSearch::SpeedButton2Click));
+  connect(btnDetect, &QPushButton::clicked, this, Guarded(this, &TfmTextSearch::btnDetectClick));
 
   FormCreate();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "types.h"
@@ -12,7 +13,10 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
+class QThread;
+class QTimer;
 class TfmChild;
 namespace platform {
 class TColorSelector;
@@ -58,6 +62,8 @@ public:
   void seYChange();
   void SpeedButton1Click(); // Find
   void SpeedButton2Click(); // Get font
+  void btnDetectClick();    // Detect: the font of the text in the search rectangle
+  ~TfmTextSearch() override;
 
   std::uint8_t StyleFlags = 0;
 
@@ -83,7 +89,22 @@ public:
   platform::TSpinEdit* seX = nullptr;
   QLabel* Label5 = nullptr;
   platform::TSpinEdit* seY = nullptr;
+  QPushButton* btnDetect = nullptr;
+  QLabel* lbDetect = nullptr; // asks for a search rectangle; says when nothing draws the text
+  QProgressDialog* pdDetect = nullptr; // while a detection runs
+
+  // True while a detection runs.
+  bool Detecting() const;
+  // Shows the hint when the active screenshot's search rectangle is the whole picture.
+  void UpdateDetectHint();
 
 private:
   void RefreshSample();
+  void CreateDetectControls();
+  struct TDetectRun;
+  void DetectFinished(TfmChild* Window);
+  void StopDetect();
+  std::shared_ptr<TDetectRun> FDetect;
+  QThread* FDetectThread = nullptr; // owned by this window, joined before it goes
+  QTimer* FDetectTimer = nullptr;
 };

@@ -34,8 +34,14 @@ void LoadTextToolFromSample(TfmChild* Window) {
 }
 
 void TfmTextSearch::Watch(TfmChild* Window) {
-  connect(Window, &TfmChild::Activated, this,
-          [Window] { RunGuarded([&] { LoadTextToolFromSample(Window); }); });
+  connect(Window, &TfmChild::Activated, this, [this, Window] {
+    RunGuarded([&] {
+      LoadTextToolFromSample(Window);
+      UpdateDetectHint();
+    });
+  });
+  connect(Window, &TfmChild::SearchRectChanged, this,
+          [this] { RunGuarded([&] { UpdateDetectHint(); }); });
   // A press with any button ends a pick, and the sample shows the new colour at once.
   connect(Window, &TfmChild::ImagePressed, this, [this, Window](int X, int Y) {
     RunGuarded([&] {

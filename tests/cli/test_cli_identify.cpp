@@ -90,7 +90,7 @@ TEST_F(CliIdentify, RefusesWhatCannotBeSearched) {
       {{"identify", Text, "--in", "FILE", "--rect", "0,0,10,10", "--font", "Serif;9;0,0,0;"},
        "--font is for text searches"},
       {{"text", Text, "--in", "FILE", "--font", "Serif;9;0,0,0;", "--all"},
-       "--all is for identify"},
+       "unknown option '--all'"},
       {{"identify"}, "missing text to identify"},
   };
   for (TBad C : Cases) {

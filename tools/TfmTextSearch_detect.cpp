@@ -1,0 +1,194 @@
+// Detect: the font, size, colour and style in which "Text to find" is drawn in the active
+// screenshot's search rectangle, found in a worker thread while the window stays usable.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "TSampleLabel.h"
+#include "TfmChild.h"
+#include "TfmSearchRect.h"
+#include "TfmTextSearch.h"
+#include "ToolSupport.h"
+#include "fontcombobox.h"
+#include "fontstrikes.h"
+#include "identify.h"
+#include "spinedit.h"
+
+namespace {
+
+const QString AskForRect = QStringLiteral("Mark the text with a search rectangle to detect it");
+const QString NothingDraws = QStringLiteral("No installed font draws this text here");
+
+// A run shorter than this shows no progress.
+constexpr int QuietMs = 400;
+
+} // namespace
+
+// What the worker and the window share: the window asks to stop, the worker counts.
+struct TfmTextSearch::TDetectRun {
+  funcs::TFastDIB Picture;
+  std::string Text;
+  funcs::TRect Rect{};
+  std::atomic<bool> Cancel{false};
+  std::atomic<int> Done{0}, Total{0};
+  // Written by the worker before it ends, read by the window after.
+  funcs::TIdentifyOutcome Outcome = funcs::TIdentifyOutcome::NotFound;
+  std::vector<funcs::TIdentified> Found;
+  std::string Error;
+};
+
+void TfmTextSearch::CreateDetectControls() {
+  // Beside "Only first founded", below the face and style boxes it fills.
+  btnDetect = Named(new QPushButton("Detect", GroupBox1), "btnDetect", "Detect");
+  btnDetect->setGeometry(129, 180, 81, 22);
+  btnDetect->setToolTip("Find the font in which the text to find is drawn in the search rectangle");
+  // The sample options' free corner: the label says where the detected text is.
+  lbDetect = Named(new QLabel(GroupBox2), "lbDetect", "Detect");
+  lbDetect->setGeometry(134, 14, 78, 62);
+  lbDetect->setWordWrap(true);
+  lbDetect->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FDetectTimer = new QTimer(this);
+  FDetectTimer->setInterval(100);
+  connect(FDetectTimer, &QTimer::timeout, this, [this] {
+    if (!FDetect || !pdDetect) return;
+    pdDetect->setMaximum(std::max(1, FDetect->Total.load()));
+    pdDetect->setValue(std::min(FDetect->Done.load(), pdDetect->maximum() - 1));
+  });
+}
+
+TfmTextSearch::~TfmTextSearch() {
+  StopDetect();
+}
+
+bool TfmTextSearch::Detecting() const {
+  return FDetectThread != nullptr;
+}
+
+void TfmTextSearch::StopDetect() {
+  if (!FDetectThread) return;
+  if (FDetect) FDetect->Cancel = true;
+  FDetectThread->wait();
+}
+
+void TfmTextSearch::UpdateDetectHint() {
+  if (Detecting()) return;
+  TfmChild* W = ActiveScreenshot();
+  funcs::TRect R{};
+  if (W) funcs::TextToRect(SearchRectText(W), R);
+  const bool Whole = W && (R.Right <= 0 || R.Bottom <= 0);
+  if (Whole)
+    lbDetect->setText(AskForRect);
+  else if (lbDetect->text() == AskForRect)
+    lbDetect->clear();
+}
+
+void TfmTextSearch::btnDetectClick() {
+  if (Detecting()) return;
+  TfmChild* W = ActiveScreenshot();
+  if (!W) return;
+  funcs::TRect Rect{};
+  funcs::TextToRect(SearchRectText(W), Rect);
+  if (Rect.Right <= 0 || Rect.Bottom <= 0) {
+    lbDetect->setText(AskForRect);
+    return;
+  }
+  auto Run = std::make_shared<TDetectRun>();
+  platform::TBitmap Copy;
+  CopyScreenshot(W, Copy);
+  Run->Picture.Allocate(Copy.Width(), Copy.Height(), 24);
+  Run->Picture.CopyFromBitmap(Copy);
+  Run->Text = etText->text().toStdString();
+  Run->Rect = Rect;
+  FDetect = Run;
+  lbDetect->setText(QStringLiteral("Detecting..."));
+  btnDetect->setEnabled(false);
+
+  pdDetect = new QProgressDialog("Detecting the font of the text...", "Cancel", 0, 1, this);
+  pdDetect->setObjectName("pdDetect");
+  pdDetect->setAccessibleName("Detecting the font");
+  pdDetect->setWindowTitle("Detect");
+  pdDetect->setMinimumDuration(QuietMs);
+  pdDetect->setAutoReset(false);
+  pdDetect->setAutoClose(false);
+  connect(pdDetect, &QProgressDialog::canceled, this, [Run] { Run->Cancel = true; });
+  FDetectTimer->start();
+
+  QPointer<TfmChild> Window(W);
+  FDetectThread = QThread::create([Run] {
+    funcs::TIdentifyOptions Options;
+    Options.Cancel = &Run->Cancel;
+    Options.Progress = [Run](int Done, int Total) {
+      Run->Done = Done;
+      Run->Total = Total;
+    };
+    try {
+      Run->Outcome = funcs::IdentifyText(Run->Picture, Run->Text, Run->Rect, Options, Run->Found);
+    } catch (const std::exception& E) {
+      Run->Error = E.what();
+    }
+  });
+  FDetectThread->setParent(this);
+  connect(FDetectThread, &QThread::finished, this,
+          [this, Window] { RunGuarded([&] { DetectFinished(Window); }); });
+  FDetectThread->start();
+}
+
+void TfmTextSearch::DetectFinished(TfmChild* Window) {
+  const std::shared_ptr<TDetectRun> Run = std::move(FDetect);
+  FDetectTimer->stop();
+  if (FDetectThread) {
+    FDetectThread->wait();
+    FDetectThread->deleteLater();
+    FDetectThread = nullptr;
+  }
+  if (pdDetect) {
+    pdDetect->hide();
+    pdDetect->deleteLater();
+    pdDetect = nullptr;
+  }
+  btnDetect->setEnabled(true);
+  if (!Run) return;
+  if (!Run->Error.empty()) {
+    lbDetect->setText(QString::fromStdString(Run->Error));
+    return;
+  }
+  if (Run->Outcome == funcs::TIdentifyOutcome::Cancelled) {
+    lbDetect->setText(QStringLiteral("Detection cancelled"));
+    return;
+  }
+  if (Run->Outcome != funcs::TIdentifyOutcome::Found || Run->Found.empty()) {
+    lbDetect->setText(NothingDraws);
+    return;
+  }
+  const funcs::TIdentified& Best = Run->Found.front();
+  const funcs::TSFont& Font = Best.Settings.Font;
+  // A face the list lacks (a strike from a font added since) is offered, as it is installed.
+  const QString Item =
+      QString::fromStdString(Font.Name) + (platform::FindStrike(QString::fromStdString(Font.Name))
+                                               ? QStringLiteral("=R")
+                                               : QStringLiteral("=TA"));
+  if (cbFont->IndexOf(Item) < 0 &&
+      cbFont->findText(QString::fromStdString(Font.Name) + "=", Qt::MatchStartsWith) < 0)
+    cbFont->addItem(Item);
+  SetFontControls(Font.Name, Font.Size, Font.Color, Font.Style);
+  lbDetect->setText(QStringLiteral("Found at %1,%2").arg(Best.Hit.Left).arg(Best.Hit.Top));
+  // The sample goes onto the text, where the user compares it.
+  if (Window && Window == ActiveScreenshot()) {
+    seX->SetValue(Best.Hit.Left);
+    seY->SetValue(Best.Hit.Top);
+    cbShow->setChecked(true);
+    Window->lbSample->move(Best.Hit.Left, Best.Hit.Top);
+    Window->lbSample->setVisible(true);
+    ApplySampleFont(Window);
+  }
+}
