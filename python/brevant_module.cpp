@@ -1,0 +1,307 @@
+// The engine for Python scripts: the same exact searches as brevant-find, on files, bytes,
+// NumPy arrays, PIL images or the screen.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bitmap.h"
+#include "funcs.h"
+#include "pictures.h"
+#include "textfont.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// --- the application object Qt's fonts, clipboard and screen need ---------------------------
+
+std::unique_ptr<QGuiApplication>& OwnedApp() {
+  static std::unique_ptr<QGuiApplication> App;
+  return App;
+}
+
+// Made on first need, in the calling thread; a script that already runs a Qt GUI keeps its own.
+void EnsureApp() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  if (QCoreApplication::instance())
+    throw std::runtime_error("brevant needs a Qt GUI application; this process runs a "
+                             "QCoreApplication");
+  const bool X11 = platform::X11DisplayReachable();
+  platform::PrepareEnvironment(!X11);
+  if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  platform::InitFontConfig();
+  static int Argc = 1;
+  static char Name[] = "brevant";
+  static char* Argv[] = {Name, nullptr};
+  OwnedApp() = std::make_unique<QGuiApplication>(Argc, Argv);
+}
+
+// --- pictures in -------------------------------------------------------------------------------
+
+// NumPy arrays and PIL images: H x W x 3 or 4 bytes, top row first.
+funcs::TFastDIB FromPixels(const std::uint8_t* Data, py::ssize_t Height, py::ssize_t Width,
+                           py::ssize_t Channels, py::ssize_t RowStride, py::ssize_t PixelStride,
+                           py::ssize_t ChannelStride, bool Bgr) {
+  if (Channels != 3 && Channels != 4)
+    throw py::value_error("a picture array must have 3 or 4 channels (H x W x 3 or 4)");
+  if (Height > funcs::MaxBitmapDimension || Width > funcs::MaxBitmapDimension)
+    throw py::value_error("picture is too large");
+  funcs::TFastDIB Dib;
+  Dib.Allocate(int(Width), int(Height), 24);
+  const py::ssize_t R = Bgr ? 2 : 0, B = Bgr ? 0 : 2;
+  for (py::ssize_t Y = 0; Y < Height; ++Y) {
+    const std::uint8_t* Src = Data + Y * RowStride;
+    std::uint8_t* Dst = Dib.RowPtr(int(Height - 1 - Y));
+    if (PixelStride == 3 && ChannelStride == 1 && Bgr) {
+      std::memcpy(Dst, Src, std::size_t(Width) * 3);
+      continue;
+    }
+    for (py::ssize_t X = 0; X < Width; ++X, Src += PixelStride, Dst += 3) {
+      Dst[0] = Src[B * ChannelStride];
+      Dst[1] = Src[ChannelStride];
+      Dst[2] = Src[R * ChannelStride];
+    }
+  }
+  return Dib;
+}
+
+funcs::TFastDIB FromArray(const py::array& Any, bool Bgr) {
+  if (!py::dtype::of<std::uint8_t>().is(Any.dtype()))
+    throw py::value_error("a picture array must have dtype uint8");
+  if (Any.ndim() != 3) throw py::value_error("a picture array must be H x W x 3 or H x W x 4");
+  const auto Array = py::array_t<std::uint8_t>::ensure(Any);
+  return FromPixels(Array.data(), Array.shape(0), Array.shape(1), Array.shape(2),
+                    Array.strides(0), Array.strides(1), Array.strides(2), Bgr);
+}
+
+bool IsPilImage(const py::handle& Obj) {
+  return py::hasattr(Obj, "mode") && py::hasattr(Obj, "size") && py::hasattr(Obj, "tobytes") &&
+         py::hasattr(Obj, "convert");
+}
+
+funcs::TFastDIB FromPil(py::object Image) {
+  std::string Mode = py::str(Image.attr("mode"));
+  if (Mode != "RGB" && Mode != "RGBA") {
+    Image = Image.attr("convert")("RGB");
+    Mode = "RGB";
+  }
+  const auto Size = Image.attr("size").cast<std::pair<py::ssize_t, py::ssize_t>>();
+  const py::bytes Raw = Image.attr("tobytes")();
+  const std::string_view Bytes = Raw;
+  const py::ssize_t Channels = Mode == "RGB" ? 3 : 4;
+  if (py::ssize_t(Bytes.size()) < Size.first * Size.second * Channels)
+    throw py::value_error("the PIL image holds fewer bytes than its size");
+  return FromPixels(reinterpret_cast<const std::uint8_t*>(Bytes.data()), Size.second, Size.first,
+                    Channels, Size.first * Channels, Channels, 1, false);
+}
+
+std::span<const std::uint8_t> BufferBytes(const py::buffer_info& Info) {
+  return {static_cast<const std::uint8_t*>(Info.ptr), std::size_t(Info.size * Info.itemsize)};
+}
+
+// A file path, the bytes of a picture file, a NumPy array or a PIL image.
+funcs::TFastDIB ToPicture(const py::handle& Obj, bool Bgr, funcs::TPictureRole Role) {
+  if (py::isinstance<py::str>(Obj) || py::hasattr(Obj, "__fspath__")) {
+    const std::string Path = py::str(py::module_::import("os").attr("fsdecode")(Obj));
+    EnsureApp();
+    return funcs::LoadPictureFile(Path, Role);
+  }
+  if (py::isinstance<py::bytes>(Obj) || py::isinstance<py::bytearray>(Obj) ||
+      py::isinstance<py::memoryview>(Obj)) {
+    const py::buffer Buffer = py::reinterpret_borrow<py::buffer>(Obj);
+    const py::buffer_info Info = Buffer.request();
+    EnsureApp();
+    return funcs::LoadPictureBytes(BufferBytes(Info), "<bytes>", Role);
+  }
+  if (py::isinstance<py::array>(Obj)) return FromArray(py::reinterpret_borrow<py::array>(Obj), Bgr);
+  if (IsPilImage(Obj)) return FromPil(py::reinterpret_borrow<py::object>(Obj));
+  throw py::type_error("a picture must be a file path, bytes of a picture file, a NumPy array "
+                       "(H x W x 3 or 4, uint8) or a PIL image");
+}
+
+funcs::TFastDIB GrabScreenPicture() {
+  EnsureApp();
+  return funcs::GrabScreenPicture();
+}
+
+funcs::TFastDIB Haystack(const py::object& Obj, bool Bgr) {
+  if (Obj.is_none()) return GrabScreenPicture();
+  return ToPicture(Obj, Bgr, funcs::TPictureRole::Input);
+}
+
+// --- pictures out --------------------------------------------------------------------------
+
+py::array_t<std::uint8_t> ToArray(const funcs::TFastDIB& Dib) {
+  const int W = Dib.Width(), H = Dib.Height();
+  py::array_t<std::uint8_t> Out({py::ssize_t(H), py::ssize_t(W), py::ssize_t(3)});
+  auto View = Out.mutable_unchecked<3>();
+  std::vector<std::uint32_t> Row(std::size_t(W > 0 ? W : 1));
+  for (int Y = 0; Y < H; ++Y) {
+    Dib.DecodeRow(H - 1 - Y, Row.data());
+    for (int X = 0; X < W; ++X) {
+      View(Y, X, 0) = std::uint8_t(Row[std::size_t(X)] >> 16);
+      View(Y, X, 1) = std::uint8_t(Row[std::size_t(X)] >> 8);
+      View(Y, X, 2) = std::uint8_t(Row[std::size_t(X)]);
+    }
+  }
+  return Out;
+}
+
+// --- options -------------------------------------------------------------------------------
+
+// None (the whole picture), "x,y,w,h" or a sequence of four integers.
+funcs::TRect ToSearchRect(const py::object& Rect) {
+  if (Rect.is_none()) return funcs::TRect{0, 0, 0, 0};
+  std::string Text;
+  if (py::isinstance<py::str>(Rect)) {
+    Text = Rect.cast<std::string>();
+  } else {
+    const auto Values = Rect.cast<std::vector<std::int64_t>>();
+    if (Values.size() != 4) throw py::value_error("rect: expected x,y,w,h");
+    for (std::size_t I = 0; I < 4; ++I)
+      Text += (I ? "," : "") + std::to_string(Values[I]);
+  }
+  funcs::TRect Out{};
+  std::string Error;
+  if (!funcs::ParseSearchRectStrict(Text, Out, Error)) throw py::value_error("rect: " + Error);
+  return Out;
+}
+
+std::optional<funcs::TColorTriple> ToTransparent(const py::object& Colour) {
+  if (Colour.is_none()) return std::nullopt;
+  std::vector<std::int64_t> Values;
+  if (py::isinstance<py::str>(Colour)) {
+    std::uint8_t R = 0, G = 0, B = 0;
+    if (!funcs::ParseRgbText(Colour.cast<std::string>(), R, G, B))
+      throw py::value_error("transparent: expected R,G,B with each 0..255");
+    return funcs::MakeColorTriple(R, G, B);
+  }
+  Values = Colour.cast<std::vector<std::int64_t>>();
+  if (Values.size() != 3) throw py::value_error("transparent: expected (R, G, B)");
+  for (const std::int64_t V : Values)
+    if (V < 0 || V > 255) throw py::value_error("transparent: expected R,G,B with each 0..255");
+  return funcs::MakeColorTriple(std::uint8_t(Values[0]), std::uint8_t(Values[1]),
+                                std::uint8_t(Values[2]));
+}
+
+py::list ToBoxes(const funcs::TRects& Hits) {
+  static py::object Box = py::module_::import("brevant").attr("Box");
+  py::list Out;
+  for (const funcs::TBox& B : funcs::HitsToBoxes(Hits))
+    Out.append(Box(B.X, B.Y, B.W, B.H));
+  return Out;
+}
+
+// --- the searches --------------------------------------------------------------------------
+
+py::list FindImage(const py::object& Pattern, const py::object& HaystackObj, const py::object& Rect,
+                   bool First, const py::object& Transparent, bool Bgr) {
+  const funcs::TFastDIB PatternDib = ToPicture(Pattern, Bgr, funcs::TPictureRole::Pattern);
+  const funcs::TRect SearchRect = ToSearchRect(Rect);
+  const auto TransColor = ToTransparent(Transparent);
+  const funcs::TFastDIB HaystackDib = Haystack(HaystackObj, Bgr);
+  funcs::TRects Hits;
+  {
+    py::gil_scoped_release Unlocked;
+    funcs::FindPattern(HaystackDib, PatternDib, First, TransColor.has_value(),
+                       TransColor.value_or(funcs::TColorTriple{0, 0, 0}), SearchRect, Hits);
+  }
+  return ToBoxes(Hits);
+}
+
+py::list FindText(const std::string& Text, const std::string& Font, const py::object& HaystackObj,
+                  const py::object& Rect, bool First, const std::string& Match,
+                  const py::object& Dpi, bool Bgr) {
+  if (Text.empty()) throw py::value_error("the text to find is empty");
+  funcs::TFontSettings Settings;
+  funcs::TFontSettingsError Error;
+  if (!funcs::TextToFontSettings(Font, Settings, Error))
+    throw py::value_error("font: " + Error.Message);
+  if (Match != "exact") throw py::value_error("match: unknown rendering '" + Match + "'");
+  if (!Dpi.is_none()) throw py::value_error("dpi: not supported for exact matching");
+  const funcs::TRect SearchRect = ToSearchRect(Rect);
+  const funcs::TFastDIB HaystackDib = Haystack(HaystackObj, Bgr);
+  EnsureApp();
+  funcs::TRects Hits;
+  funcs::FindRenderedText(HaystackDib, Settings.Font, First, Text, SearchRect, Hits);
+  return ToBoxes(Hits);
+}
+
+py::object ClipboardImage() {
+  EnsureApp();
+  std::optional<funcs::TFastDIB> Picture = funcs::ClipboardPicture();
+  if (!Picture) return py::none();
+  return ToArray(*Picture);
+}
+
+constexpr const char* BoxSource = R"(
+import collections
+
+class Box(collections.namedtuple("Box", "x y w h")):
+    """A hit: left, top, width and height in picture pixels."""
+    __slots__ = ()
+
+    @property
+    def center(self):
+        """The point a script clicks: (x + w // 2, y + h // 2)."""
+        return (self.x + self.w // 2, self.y + self.h // 2)
+)";
+
+} // namespace
+
+PYBIND11_MODULE(brevant, m) {
+  m.doc() = "Exact screen search: find an image pattern or a drawn text on the screen or in a "
+            "picture, as brevant-find does.";
+  m.attr("__version__") = BREVANT_VERSION;
+
+  py::dict Scope;
+  py::exec(BoxSource, Scope);
+  m.attr("Box") = Scope["Box"];
+  m.attr("Box").attr("__module__") = "brevant";
+
+  py::register_exception_translator([](std::exception_ptr P) {
+    try {
+      if (P) std::rethrow_exception(P);
+    } catch (const funcs::EPictureFileError& E) {
+      PyErr_SetString(PyExc_OSError, E.what());
+    } catch (const funcs::EBitmapError& E) {
+      PyErr_SetString(PyExc_ValueError, E.what());
+    } catch (const funcs::EPictureError& E) {
+      PyErr_SetString(PyExc_ValueError, E.what());
+    }
+  });
+
+  m.def("find_image", &FindImage, py::arg("pattern"), py::arg("haystack") = py::none(),
+        py::arg("rect") = py::none(), py::arg("first") = false,
+        py::arg("transparent") = py::none(), py::kw_only(), py::arg("bgr") = false,
+        R"(Every place where the pattern appears, pixel for pixel, as a list of Box.
+
+pattern, haystack: a file path, bytes of a BMP/PNG file, a NumPy array (H x W x 3 or 4, uint8,
+RGB(A); BGR(A) with bgr=True) or a PIL image; haystack None means the screen.
+rect: "x,y,w,h" or (x, y, w, h) to search only there. first: only the first hit.
+transparent: (R, G, B) or "R,G,B": pattern pixels of that colour match anything.)");
+  m.def("find_text", &FindText, py::arg("text"), py::arg("font"), py::arg("haystack") = py::none(),
+        py::arg("rect") = py::none(), py::arg("first") = false, py::arg("match") = "exact",
+        py::arg("dpi") = py::none(), py::kw_only(), py::arg("bgr") = false,
+        R"(Every place where text is drawn in font (the font settings string that the tool's
+Get font shows, e.g. "DejaVu Sans;8;0,0,0;"), as a list of Box.)");
+  m.def("screenshot", []() { return ToArray(GrabScreenPicture()); },
+        "The whole screen as a NumPy array (H x W x 3, RGB).");
+  m.def("clipboard_image", &ClipboardImage,
+        "The picture on the clipboard as a NumPy array (H x W x 3, RGB), or None.");
+
+  // Qt's application object goes before the interpreter does.
+  py::module_::import("atexit").attr("register")(py::cpp_function([]() { OwnedApp().reset(); }));
+}
