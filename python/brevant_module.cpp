@@ -11,15 +11,18 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
+#include "cli.h"
 #include "funcs.h"
-#include "pictures.h"
+#include "messages.h"
+#include "sources.h"
 #include "textfont.h"
+#include "x11.h"
 
 namespace py = pybind11;
 
@@ -49,6 +52,8 @@ void EnsureApp() {
 }
 
 // --- pictures in -------------------------------------------------------------------------------
+
+enum class TRole { Pattern, Input };
 
 // NumPy arrays and PIL images: H x W x 3 or 4 bytes, top row first.
 funcs::TFastDIB FromPixels(const std::uint8_t* Data, py::ssize_t Height, py::ssize_t Width,
@@ -112,18 +117,23 @@ std::span<const std::uint8_t> BufferBytes(const py::buffer_info& Info) {
 }
 
 // A file path, the bytes of a picture file, a NumPy array or a PIL image.
-funcs::TFastDIB ToPicture(const py::handle& Obj, bool Bgr, funcs::TPictureRole Role) {
+funcs::TFastDIB ToPicture(const py::handle& Obj, bool Bgr, TRole Role) {
   if (py::isinstance<py::str>(Obj) || py::hasattr(Obj, "__fspath__")) {
     const std::string Path = py::str(py::module_::import("os").attr("fsdecode")(Obj));
     EnsureApp();
-    return funcs::LoadPictureFile(Path, Role);
+    return Role == TRole::Pattern ? cli::LoadPattern(Path) : cli::LoadPicture(Path);
   }
   if (py::isinstance<py::bytes>(Obj) || py::isinstance<py::bytearray>(Obj) ||
       py::isinstance<py::memoryview>(Obj)) {
     const py::buffer Buffer = py::reinterpret_borrow<py::buffer>(Obj);
     const py::buffer_info Info = Buffer.request();
+    const auto Bytes = BufferBytes(Info);
+    const std::string What = Role == TRole::Pattern ? "pattern" : "input";
+    if (Bytes.empty()) throw cli::EInput(What + " bytes are empty");
     EnsureApp();
-    return funcs::LoadPictureBytes(BufferBytes(Info), "<bytes>", Role);
+    funcs::TFastDIB Dib = cli::DecodePicture({Bytes.begin(), Bytes.end()}, What + " bytes");
+    if (Dib.Width() == 0 || Dib.Height() == 0) throw cli::EInput(What + " has no pixels");
+    return Dib;
   }
   if (py::isinstance<py::array>(Obj)) return FromArray(py::reinterpret_borrow<py::array>(Obj), Bgr);
   if (IsPilImage(Obj)) return FromPil(py::reinterpret_borrow<py::object>(Obj));
@@ -131,14 +141,21 @@ funcs::TFastDIB ToPicture(const py::handle& Obj, bool Bgr, funcs::TPictureRole R
                        "(H x W x 3 or 4, uint8) or a PIL image");
 }
 
+// The screen and the clipboard are outside resources: what keeps them from us is an OSError.
 funcs::TFastDIB GrabScreenPicture() {
   EnsureApp();
-  return funcs::GrabScreenPicture();
+  try {
+    return cli::GrabScreen();
+  } catch (const cli::EFileError&) {
+    throw;
+  } catch (const cli::EInput& E) {
+    throw cli::EFileError(E.what());
+  }
 }
 
 funcs::TFastDIB Haystack(const py::object& Obj, bool Bgr) {
   if (Obj.is_none()) return GrabScreenPicture();
-  return ToPicture(Obj, Bgr, funcs::TPictureRole::Input);
+  return ToPicture(Obj, Bgr, TRole::Input);
 }
 
 // --- pictures out --------------------------------------------------------------------------
@@ -161,89 +178,82 @@ py::array_t<std::uint8_t> ToArray(const funcs::TFastDIB& Dib) {
 
 // --- options -------------------------------------------------------------------------------
 
-// None (the whole picture), "x,y,w,h" or a sequence of four integers.
-funcs::TRect ToSearchRect(const py::object& Rect) {
-  if (Rect.is_none()) return funcs::TRect{0, 0, 0, 0};
+// Rectangles and colours may come as "x,y,w,h" / "R,G,B" or as sequences of integers.
+std::string Joined(const py::object& Value) {
+  if (py::isinstance<py::str>(Value)) return Value.cast<std::string>();
   std::string Text;
-  if (py::isinstance<py::str>(Rect)) {
-    Text = Rect.cast<std::string>();
-  } else {
-    const auto Values = Rect.cast<std::vector<std::int64_t>>();
-    if (Values.size() != 4) throw py::value_error("rect: expected x,y,w,h");
-    for (std::size_t I = 0; I < 4; ++I)
-      Text += (I ? "," : "") + std::to_string(Values[I]);
-  }
-  funcs::TRect Out{};
-  std::string Error;
-  if (!funcs::ParseSearchRectStrict(Text, Out, Error)) throw py::value_error("rect: " + Error);
-  return Out;
+  for (const std::int64_t V : Value.cast<std::vector<std::int64_t>>())
+    Text += (Text.empty() ? "" : ",") + std::to_string(V);
+  return Text;
 }
 
-std::optional<funcs::TColorTriple> ToTransparent(const py::object& Colour) {
-  if (Colour.is_none()) return std::nullopt;
-  std::vector<std::int64_t> Values;
-  if (py::isinstance<py::str>(Colour)) {
-    std::uint8_t R = 0, G = 0, B = 0;
-    if (!funcs::ParseRgbText(Colour.cast<std::string>(), R, G, B))
-      throw py::value_error("transparent: expected R,G,B with each 0..255");
-    return funcs::MakeColorTriple(R, G, B);
-  }
-  Values = Colour.cast<std::vector<std::int64_t>>();
-  if (Values.size() != 3) throw py::value_error("transparent: expected (R, G, B)");
-  for (const std::int64_t V : Values)
-    if (V < 0 || V > 255) throw py::value_error("transparent: expected R,G,B with each 0..255");
-  return funcs::MakeColorTriple(std::uint8_t(Values[0]), std::uint8_t(Values[1]),
-                                std::uint8_t(Values[2]));
+// The options as brevant-find reads them, so that they mean what they mean there and a bad
+// one gets the same message.
+cli::TOptions ParseOptions(std::vector<std::string> Args, const py::object& Rect, bool First) {
+  if (!Rect.is_none()) Args.insert(Args.end(), {"--rect", Joined(Rect)});
+  if (First) Args.push_back("--first");
+  cli::TOptions Options;
+  std::string Error;
+  if (!cli::ParseArgs(Args, Options, Error)) throw cli::EInput(Error);
+  return Options;
 }
 
 py::list ToBoxes(const funcs::TRects& Hits) {
-  static py::object Box = py::module_::import("brevant").attr("Box");
+  const py::object Box = py::module_::import("brevant").attr("Box");
   py::list Out;
-  for (const funcs::TBox& B : funcs::HitsToBoxes(Hits))
-    Out.append(Box(B.X, B.Y, B.W, B.H));
+  for (const funcs::TRect& E : Hits)
+    Out.append(Box(E.Left, E.Top, std::int64_t(E.Right) - E.Left, std::int64_t(E.Bottom) - E.Top));
   return Out;
+}
+
+funcs::TRects Search(const cli::TOptions& Options, const funcs::TFastDIB& HaystackDib,
+                     const std::optional<funcs::TFastDIB>& Pattern) {
+  std::ostringstream Notes;
+  funcs::TRects Hits;
+  {
+    py::gil_scoped_release Unlocked;
+    Hits = cli::Search(Options, HaystackDib, Pattern, Notes);
+  }
+  // A face that is not installed: the script's author should know, as brevant-find tells.
+  std::string Line;
+  std::istringstream Lines(Notes.str());
+  while (std::getline(Lines, Line))
+    if (!Line.empty())
+      PyErr_WarnEx(PyExc_UserWarning, Line.substr(cli::Prefix.size()).c_str(), 1);
+  return Hits;
 }
 
 // --- the searches --------------------------------------------------------------------------
 
 py::list FindImage(const py::object& Pattern, const py::object& HaystackObj, const py::object& Rect,
                    bool First, const py::object& Transparent, bool Bgr) {
-  const funcs::TFastDIB PatternDib = ToPicture(Pattern, Bgr, funcs::TPictureRole::Pattern);
-  const funcs::TRect SearchRect = ToSearchRect(Rect);
-  const auto TransColor = ToTransparent(Transparent);
+  std::vector<std::string> Args{"image", "pattern"};
+  if (!Transparent.is_none()) Args.insert(Args.end(), {"--transparent", Joined(Transparent)});
+  const cli::TOptions Options = ParseOptions(Args, Rect, First);
+  std::optional<funcs::TFastDIB> PatternDib = ToPicture(Pattern, Bgr, TRole::Pattern);
   const funcs::TFastDIB HaystackDib = Haystack(HaystackObj, Bgr);
-  funcs::TRects Hits;
-  {
-    py::gil_scoped_release Unlocked;
-    funcs::FindPattern(HaystackDib, PatternDib, First, TransColor.has_value(),
-                       TransColor.value_or(funcs::TColorTriple{0, 0, 0}), SearchRect, Hits);
-  }
-  return ToBoxes(Hits);
+  return ToBoxes(Search(Options, HaystackDib, PatternDib));
 }
 
 py::list FindText(const std::string& Text, const std::string& Font, const py::object& HaystackObj,
                   const py::object& Rect, bool First, const std::string& Match,
                   const py::object& Dpi, bool Bgr) {
-  if (Text.empty()) throw py::value_error("the text to find is empty");
-  funcs::TFontSettings Settings;
-  funcs::TFontSettingsError Error;
-  if (!funcs::TextToFontSettings(Font, Settings, Error))
-    throw py::value_error("font: " + Error.Message);
-  if (Match != "exact") throw py::value_error("match: unknown rendering '" + Match + "'");
-  if (!Dpi.is_none()) throw py::value_error("dpi: not supported for exact matching");
-  const funcs::TRect SearchRect = ToSearchRect(Rect);
+  if (Text.empty()) throw cli::EInput("the text to find is empty");
+  std::vector<std::string> Args{"text", "--font", Font};
+  if (Match != "exact") Args.insert(Args.end(), {"--match", Match});
+  if (!Dpi.is_none()) Args.insert(Args.end(), {"--dpi", py::str(Dpi).cast<std::string>()});
+  cli::TOptions Options = ParseOptions(Args, Rect, First);
+  Options.Subject = Text;
   const funcs::TFastDIB HaystackDib = Haystack(HaystackObj, Bgr);
-  EnsureApp();
-  funcs::TRects Hits;
-  funcs::FindRenderedText(HaystackDib, Settings.Font, First, Text, SearchRect, Hits);
-  return ToBoxes(Hits);
+  return ToBoxes(Search(Options, HaystackDib, std::nullopt));
 }
 
 py::object ClipboardImage() {
   EnsureApp();
-  std::optional<funcs::TFastDIB> Picture = funcs::ClipboardPicture();
-  if (!Picture) return py::none();
-  return ToArray(*Picture);
+  if (!platform::IsX11()) throw cli::EFileError("the clipboard needs an X11 session (no X display found)");
+  funcs::TFastDIB Picture;
+  if (!Picture.ReadClipboardDib()) return py::none();
+  return ToArray(Picture);
 }
 
 constexpr const char* BoxSource = R"(
@@ -274,11 +284,11 @@ PYBIND11_MODULE(brevant, m) {
   py::register_exception_translator([](std::exception_ptr P) {
     try {
       if (P) std::rethrow_exception(P);
-    } catch (const funcs::EPictureFileError& E) {
+    } catch (const cli::EFileError& E) {
       PyErr_SetString(PyExc_OSError, E.what());
-    } catch (const funcs::EBitmapError& E) {
+    } catch (const cli::EInput& E) {
       PyErr_SetString(PyExc_ValueError, E.what());
-    } catch (const funcs::EPictureError& E) {
+    } catch (const funcs::EBitmapError& E) {
       PyErr_SetString(PyExc_ValueError, E.what());
     }
   });
