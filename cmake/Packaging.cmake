@@ -19,9 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link, found by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack puts the summary above this as the synopsis line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Brevant Tool captures a screenshot of another program's window (global hot key
+  "Brevant Tool captures a screenshot of another program's window (global hot key
 Shift+F9, the clipboard or a picture file) and works out inside it what a
 screen-searching script needs: the search rectangle, an image pattern cut out
 by dragging, and the font, size, colour and style in which a text is drawn. It
