@@ -24,33 +24,42 @@ for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib"
 done
 
-# lintian: no error and no hardening warning (it grumbles about running as root; that is all).
-report=$(lintian --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+# lintian: no error, and no hardening tag at any level (bookworm's lintian files them as
+# info). It grumbles about running as root; that is no finding.
+report=$(lintian --info --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 [ -z "$report" ] || echo "$report"
 ! grep -E '^E: ' <<<"$report" || fail "lintian reports errors"
-! grep -E '^W: .*hardening' <<<"$report" || fail "lintian reports missing hardening"
+! grep -E '^[EWIP]: .*hardening-' <<<"$report" || fail "lintian reports missing hardening"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root/pkg"
 
-# The programs as built: stack protector, fortified functions, full relro, position independent.
+# Every file compiled with the stack protector and fortified functions (the programs call no
+# function fortify replaces, so the binaries cannot show it), the programs linked with full
+# relro, bound now and position independent.
+commands=$build/compile_commands.json
+[ "$(grep -c '"command"' "$commands")" -gt 0 ] || fail "no compile commands"
+for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Werror=format-security; do
+  [ "$(grep '"command"' "$commands" | grep -vc -- "$flag")" -eq 0 ] \
+    || fail "files compiled without $flag"
+done
 for program in brevant-tool brevant-find; do
   elf=$root/pkg/usr/bin/$program
-  readelf -lW "$elf" | grep -q GNU_RELRO || fail "$program: no relro"
-  readelf -dW "$elf" | grep -qE 'BIND_NOW|FLAGS.*NOW' || fail "$program: no bind now"
-  readelf -hW "$elf" | grep -qE 'Type:[[:space:]]+DYN' || fail "$program: not position independent"
-  symbols=$(readelf --dyn-syms -W "$elf")
+  # Read whole before grep looks: grep -q leaving early would fail the pipe.
+  headers=$(readelf -hlW "$elf") dynamic=$(readelf -dW "$elf") symbols=$(readelf --dyn-syms -W "$elf")
+  grep -q GNU_RELRO <<<"$headers" || fail "$program: no relro"
+  grep -qE 'Type:[[:space:]]+DYN' <<<"$headers" || fail "$program: not position independent"
+  grep -qE 'BIND_NOW|FLAGS.*NOW' <<<"$dynamic" || fail "$program: not bound now"
   grep -q __stack_chk_fail <<<"$symbols" || fail "$program: no stack protector"
-  grep -qE '__[a-z_]+_chk' <<<"$symbols" || fail "$program: no fortified function"
 done
 
 # The installed programs, from the temporary root, with no display at all.
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XAUTHORITY HOME="$root" "$@"; }
 out=$(run "$root/pkg/usr/bin/brevant-tool" --version) || fail "brevant-tool --version failed"
 [ "$out" = "brevant-tool $version" ] || fail "brevant-tool --version said \"$out\""
-run "$root/pkg/usr/bin/brevant-tool" --help | grep -q '^Usage: brevant-tool' \
-  || fail "brevant-tool --help"
+out=$(run "$root/pkg/usr/bin/brevant-tool" --help) || fail "brevant-tool --help failed"
+grep -q '^Usage: brevant-tool' <<<"$out" || fail "brevant-tool --help said \"$out\""
 set +e
 err=$(run "$root/pkg/usr/bin/brevant-tool" 2>&1 >/dev/null)
 code=$?
@@ -59,7 +68,8 @@ set -e
 [ "$(wc -l <<<"$err")" -eq 1 ] && grep -q 'needs an X11 session' <<<"$err" \
   || fail "brevant-tool without a display said: $err"
 
-if run "$root/pkg/usr/bin/brevant-find" --help | grep -q -- '--version'; then
+out=$(run "$root/pkg/usr/bin/brevant-find" --help) || fail "brevant-find --help failed"
+if grep -q -- '--version' <<<"$out"; then
   out=$(run "$root/pkg/usr/bin/brevant-find" --version) || fail "brevant-find --version failed"
   [ "$out" = "brevant-find $version" ] || fail "brevant-find --version said \"$out\""
 else
