@@ -1,5 +1,4 @@
 // The brevant-tool program itself, started with no display and no platform chosen.
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -7,13 +6,11 @@
 #include <string>
 
 #include "brevant_version.h"
+#include "program_run.h"
+
+using testsupport::TProgramRun;
 
 namespace {
-
-struct TRunResult {
-  int Code = -1;
-  std::string Out, Err;
-};
 
 class ToolBinary : public ::testing::Test {
 protected:
@@ -26,20 +23,8 @@ protected:
     Env.insert("XDG_CONFIG_HOME", Home.filePath(".config"));
   }
 
-  TRunResult Run(const QStringList& Args) {
-    QProcess P;
-    P.setProcessEnvironment(Env);
-    P.start(QStringLiteral(BREVANT_BINARY_DIR "/app/brevant-tool"), Args);
-    TRunResult R;
-    if (!P.waitForFinished(60000)) {
-      P.kill();
-      P.waitForFinished();
-      return R;
-    }
-    if (P.exitStatus() == QProcess::NormalExit) R.Code = P.exitCode();
-    R.Out = P.readAllStandardOutput().toStdString();
-    R.Err = P.readAllStandardError().toStdString();
-    return R;
+  TProgramRun Run(const QStringList& Args) {
+    return testsupport::RunToEnd(QStringLiteral(BREVANT_BINARY_DIR "/app/brevant-tool"), Args, Env);
   }
 
   QTemporaryDir Home;
@@ -47,12 +32,12 @@ protected:
 };
 
 TEST_F(ToolBinary, VersionAndHelpNeedNoDisplay) {
-  const TRunResult Version = Run({"--version"});
+  const TProgramRun Version = Run({"--version"});
   EXPECT_EQ(Version.Code, 0) << Version.Err;
   EXPECT_EQ(Version.Out, "brevant-tool " BREVANT_VERSION "\n");
   EXPECT_EQ(Version.Err, "");
   for (const char* Option : {"--help", "-h"}) {
-    const TRunResult Help = Run({Option});
+    const TProgramRun Help = Run({Option});
     EXPECT_EQ(Help.Code, 0) << Option << ": " << Help.Err;
     EXPECT_EQ(Help.Out.rfind("Usage: brevant-tool ", 0), 0u) << Option;
     EXPECT_EQ(Help.Err, "") << Option;
@@ -76,7 +61,7 @@ TEST_F(ToolBinary, WithoutAnXDisplayItSaysItNeedsX11AndExitsTwo) {
     SetUp();
     for (const auto& [Name, Value] : C.Set)
       Env.insert(Name, Value);
-    const TRunResult R = Run(C.Args);
+    const TProgramRun R = Run(C.Args);
     EXPECT_EQ(R.Code, 2) << C.What << ": " << R.Err;
     EXPECT_EQ(R.Out, "") << C.What;
     EXPECT_EQ(R.Err.rfind("brevant-tool: needs an X11 session (XWayland works)", 0), 0u)
@@ -90,14 +75,14 @@ TEST_F(ToolBinary, AChosenPlatformIsKeptAndUnknownArgumentsAreRefused) {
   // Offscreen needs no display: the program starts, then refuses what neither it nor Qt knows.
   for (const char* Arg : {"--bogus", "picture.bmp"}) {
     Env.insert("QT_QPA_PLATFORM", "offscreen");
-    const TRunResult R = Run({Arg});
+    const TProgramRun R = Run({Arg});
     EXPECT_EQ(R.Code, 2) << Arg << ": " << R.Err;
     EXPECT_NE(R.Err.find(std::string("unknown argument \"") + Arg + "\""), std::string::npos)
         << R.Err;
   }
   // The same through Qt's own option.
   Env.remove("QT_QPA_PLATFORM");
-  const TRunResult R = Run({"-platform", "offscreen", "--bogus"});
+  const TProgramRun R = Run({"-platform", "offscreen", "--bogus"});
   EXPECT_EQ(R.Code, 2) << R.Err;
   EXPECT_NE(R.Err.find("unknown argument \"--bogus\""), std::string::npos) << R.Err;
 }
