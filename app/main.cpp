@@ -10,7 +10,6 @@
 #include "TForms.h"
 #include "TfmMain.h"
 #include "ToolArgs.h"
-#include "appicon.h"
 #include "brevant_version.h"
 #include "textfont.h"
 #include "x11.h"
@@ -56,8 +55,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   QCoreApplication::setApplicationVersion(QStringLiteral(BREVANT_VERSION));
-  QGuiApplication::setDesktopFileName(platform::AppId());
-  QApplication::setWindowIcon(platform::AppIcon());
   TForms Forms;
   // Closing the main window ends the program, whatever tool windows are still open.
   QObject::connect(fmMain, &TfmMain::Closed, &App, &QApplication::quit, Qt::QueuedConnection);

@@ -6,6 +6,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 
+#include "TfmImageSearch.h"
 #include "appicon.h"
 #include "forms_fixture.h"
 
@@ -47,6 +48,10 @@ TEST_F(AppIdentityTest, MainAndScreenshotWindowsShowTheProgramsIcon) {
   TfmChild* Child = Open(PlainPicture(20, 10));
   ASSERT_NE(Child, nullptr);
   EXPECT_EQ(Sub(Child)->windowIcon().cacheKey(), Own);
+  // The application's own, for every other window: the tools too.
+  EXPECT_EQ(QApplication::windowIcon().cacheKey(), Own);
+  EXPECT_EQ(fmImageSearch->windowIcon().cacheKey(), Own);
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "io.brevant.Tool");
 }
 
 TEST_F(AppIdentityTest, WithoutTheHotKeyTheStatusBarSaysSoAndTheCaptionStays) {
