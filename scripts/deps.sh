@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   pybind11-dev python3-dev python3-numpy python3-pil python3-pytest
   xvfb xauth openbox xdotool xclip x11-utils x11-apps xterm imagemagick fonts-dejavu-core fonts-dejavu-extra xfonts-base
+  librsvg2-bin desktop-file-utils appstream bash-completion man-db dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do
