@@ -1,5 +1,6 @@
 // The engine for Python scripts: the same exact searches as brevant-find, on files, bytes,
 // NumPy arrays, PIL images or the screen.
+#include <pybind11/eval.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -189,9 +190,12 @@ std::string Joined(const py::object& Value) {
 
 // The options as brevant-find reads them, so that they mean what they mean there and a bad
 // one gets the same message.
-cli::TOptions ParseOptions(std::vector<std::string> Args, const py::object& Rect, bool First) {
+cli::TOptions ParseOptions(std::vector<std::string> Args, const py::object& Rect, bool First,
+                           const std::string& Subject) {
   if (!Rect.is_none()) Args.insert(Args.end(), {"--rect", Joined(Rect)});
   if (First) Args.push_back("--first");
+  // After "--" the subject is never taken for an option.
+  Args.insert(Args.end(), {"--", Subject});
   cli::TOptions Options;
   std::string Error;
   if (!cli::ParseArgs(Args, Options, Error)) throw cli::EInput(Error);
@@ -227,9 +231,9 @@ funcs::TRects Search(const cli::TOptions& Options, const funcs::TFastDIB& Haysta
 
 py::list FindImage(const py::object& Pattern, const py::object& HaystackObj, const py::object& Rect,
                    bool First, const py::object& Transparent, bool Bgr) {
-  std::vector<std::string> Args{"image", "pattern"};
+  std::vector<std::string> Args{"image"};
   if (!Transparent.is_none()) Args.insert(Args.end(), {"--transparent", Joined(Transparent)});
-  const cli::TOptions Options = ParseOptions(Args, Rect, First);
+  const cli::TOptions Options = ParseOptions(Args, Rect, First, "pattern");
   std::optional<funcs::TFastDIB> PatternDib = ToPicture(Pattern, Bgr, TRole::Pattern);
   const funcs::TFastDIB HaystackDib = Haystack(HaystackObj, Bgr);
   return ToBoxes(Search(Options, HaystackDib, PatternDib));
@@ -242,8 +246,7 @@ py::list FindText(const std::string& Text, const std::string& Font, const py::ob
   std::vector<std::string> Args{"text", "--font", Font};
   if (Match != "exact") Args.insert(Args.end(), {"--match", Match});
   if (!Dpi.is_none()) Args.insert(Args.end(), {"--dpi", py::str(Dpi).cast<std::string>()});
-  cli::TOptions Options = ParseOptions(Args, Rect, First);
-  Options.Subject = Text;
+  const cli::TOptions Options = ParseOptions(Args, Rect, First, Text);
   const funcs::TFastDIB HaystackDib = Haystack(HaystackObj, Bgr);
   return ToBoxes(Search(Options, HaystackDib, std::nullopt));
 }

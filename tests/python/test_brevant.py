@@ -70,7 +70,9 @@ def test_options_as_brevant_find_has_them(pictures):
     tile = np.zeros((2, 2, 3), np.uint8)
     assert len(brevant.find_image(tile, flat)) == 29 * 29
     assert brevant.find_image(tile, flat, first=True) == [brevant.Box(0, 0, 2, 2)]
-    assert len(brevant.find_image(tile, flat, rect="10,10,4,4")) == 9
+    # The rectangle bounds where a hit starts, as in brevant-find.
+    in_rect = brevant.find_image(tile, flat, rect="10,10,4,4")
+    assert {(b.x, b.y) for b in in_rect} == {(x, y) for x in range(10, 15) for y in range(10, 15)}
     assert brevant.find_image(tile, flat, rect=(10, 10, 4, 4)) == brevant.find_image(
         tile, flat, rect="10,10,4,4")
     masked = pattern.copy()
