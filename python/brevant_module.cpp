@@ -9,11 +9,12 @@
 #include <QGuiApplication>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ void EnsureApp() {
   platform::PrepareEnvironment(!X11);
   if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   platform::InitFontConfig();
+  // Qt's chatter (a missing XDG_RUNTIME_DIR, say) is no concern of the script's.
+  qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+    if (Type == QtCriticalMsg || Type == QtFatalMsg)
+      std::fprintf(stderr, "brevant: %s\n", Message.toUtf8().constData());
+  });
   static int Argc = 1;
   static char Name[] = "brevant";
   static char* Argv[] = {Name, nullptr};
@@ -70,8 +76,25 @@ funcs::TFastDIB FromPixels(const std::uint8_t* Data, py::ssize_t Height, py::ssi
   for (py::ssize_t Y = 0; Y < Height; ++Y) {
     const std::uint8_t* Src = Data + Y * RowStride;
     std::uint8_t* Dst = Dib.RowPtr(int(Height - 1 - Y));
+    // The common layouts in tight loops the compiler vectorises.
     if (PixelStride == 3 && ChannelStride == 1 && Bgr) {
       std::memcpy(Dst, Src, std::size_t(Width) * 3);
+      continue;
+    }
+    if (PixelStride == 3 && ChannelStride == 1) {
+      for (py::ssize_t X = 0; X < Width; ++X) {
+        Dst[3 * X] = Src[3 * X + 2];
+        Dst[3 * X + 1] = Src[3 * X + 1];
+        Dst[3 * X + 2] = Src[3 * X];
+      }
+      continue;
+    }
+    if (PixelStride == 4 && ChannelStride == 1) {
+      for (py::ssize_t X = 0; X < Width; ++X) {
+        Dst[3 * X] = Src[4 * X + B];
+        Dst[3 * X + 1] = Src[4 * X + 1];
+        Dst[3 * X + 2] = Src[4 * X + R];
+      }
       continue;
     }
     for (py::ssize_t X = 0; X < Width; ++X, Src += PixelStride, Dst += 3) {
@@ -88,8 +111,8 @@ funcs::TFastDIB FromArray(const py::array& Any, bool Bgr) {
     throw py::value_error("a picture array must have dtype uint8");
   if (Any.ndim() != 3) throw py::value_error("a picture array must be H x W x 3 or H x W x 4");
   const auto Array = py::array_t<std::uint8_t>::ensure(Any);
-  return FromPixels(Array.data(), Array.shape(0), Array.shape(1), Array.shape(2),
-                    Array.strides(0), Array.strides(1), Array.strides(2), Bgr);
+  return FromPixels(Array.data(), Array.shape(0), Array.shape(1), Array.shape(2), Array.strides(0),
+                    Array.strides(1), Array.strides(2), Bgr);
 }
 
 bool IsPilImage(const py::handle& Obj) {
@@ -136,7 +159,10 @@ funcs::TFastDIB ToPicture(const py::handle& Obj, bool Bgr, TRole Role) {
     if (Dib.Width() == 0 || Dib.Height() == 0) throw cli::EInput(What + " has no pixels");
     return Dib;
   }
-  if (py::isinstance<py::array>(Obj)) return FromArray(py::reinterpret_borrow<py::array>(Obj), Bgr);
+  // A NumPy array exists only once NumPy is imported; the module itself needs NumPy only then.
+  if (py::module_::import("sys").attr("modules").contains("numpy") &&
+      py::isinstance<py::array>(Obj))
+    return FromArray(py::reinterpret_borrow<py::array>(Obj), Bgr);
   if (IsPilImage(Obj)) return FromPil(py::reinterpret_borrow<py::object>(Obj));
   throw py::type_error("a picture must be a file path, bytes of a picture file, a NumPy array "
                        "(H x W x 3 or 4, uint8) or a PIL image");
@@ -222,8 +248,7 @@ funcs::TRects Search(const cli::TOptions& Options, const funcs::TFastDIB& Haysta
   std::string Line;
   std::istringstream Lines(Notes.str());
   while (std::getline(Lines, Line))
-    if (!Line.empty())
-      PyErr_WarnEx(PyExc_UserWarning, Line.substr(cli::Prefix.size()).c_str(), 1);
+    if (!Line.empty()) PyErr_WarnEx(PyExc_UserWarning, Line.substr(cli::Prefix.size()).c_str(), 1);
   return Hits;
 }
 
@@ -253,7 +278,8 @@ py::list FindText(const std::string& Text, const std::string& Font, const py::ob
 
 py::object ClipboardImage() {
   EnsureApp();
-  if (!platform::IsX11()) throw cli::EFileError("the clipboard needs an X11 session (no X display found)");
+  if (!platform::IsX11())
+    throw cli::EFileError("the clipboard needs an X11 session (no X display found)");
   funcs::TFastDIB Picture;
   if (!Picture.ReadClipboardDib()) return py::none();
   return ToArray(Picture);
@@ -297,8 +323,8 @@ PYBIND11_MODULE(brevant, m) {
   });
 
   m.def("find_image", &FindImage, py::arg("pattern"), py::arg("haystack") = py::none(),
-        py::arg("rect") = py::none(), py::arg("first") = false,
-        py::arg("transparent") = py::none(), py::kw_only(), py::arg("bgr") = false,
+        py::arg("rect") = py::none(), py::arg("first") = false, py::arg("transparent") = py::none(),
+        py::kw_only(), py::arg("bgr") = false,
         R"(Every place where the pattern appears, pixel for pixel, as a list of Box.
 
 pattern, haystack: a file path, bytes of a BMP/PNG file, a NumPy array (H x W x 3 or 4, uint8,
@@ -310,8 +336,9 @@ transparent: (R, G, B) or "R,G,B": pattern pixels of that colour match anything.
         py::arg("dpi") = py::none(), py::kw_only(), py::arg("bgr") = false,
         R"(Every place where text is drawn in font (the font settings string that the tool's
 Get font shows, e.g. "DejaVu Sans;8;0,0,0;"), as a list of Box.)");
-  m.def("screenshot", []() { return ToArray(GrabScreenPicture()); },
-        "The whole screen as a NumPy array (H x W x 3, RGB).");
+  m.def(
+      "screenshot", []() { return ToArray(GrabScreenPicture()); },
+      "The whole screen as a NumPy array (H x W x 3, RGB).");
   m.def("clipboard_image", &ClipboardImage,
         "The picture on the clipboard as a NumPy array (H x W x 3, RGB), or None.");
 
