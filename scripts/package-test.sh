@@ -68,13 +68,8 @@ set -e
 [ "$(wc -l <<<"$err")" -eq 1 ] && grep -q 'needs an X11 session' <<<"$err" \
   || fail "brevant-tool without a display said: $err"
 
-out=$(run "$root/pkg/usr/bin/brevant-find" --help) || fail "brevant-find --help failed"
-if grep -q -- '--version' <<<"$out"; then
-  out=$(run "$root/pkg/usr/bin/brevant-find" --version) || fail "brevant-find --version failed"
-  [ "$out" = "brevant-find $version" ] || fail "brevant-find --version said \"$out\""
-else
-  echo "package test: brevant-find has no --version yet: not checked"
-fi
+out=$(run "$root/pkg/usr/bin/brevant-find" --version) || fail "brevant-find --version failed"
+[ "$out" = "brevant-find $version" ] || fail "brevant-find --version said \"$out\""
 data=tests/data/find
 out=$(run "$root/pkg/usr/bin/brevant-find" image "$data/pattern.bmp" --in "$data/haystack.bmp") \
   || fail "brevant-find found nothing"
