@@ -84,7 +84,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [ -f "$share/icons/hicolor/scalable/apps/io.brevant.Tool.svg" ] || fail "no scalable icon"
 for page in brevant-find brevant-tool; do
-  warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
 done
 bash -n "$share/bash-completion/completions/brevant-find" || fail "the completion does not parse"
