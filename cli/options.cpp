@@ -5,7 +5,7 @@
 
 #include "colors.h"
 #include "messages.h"
-#include "version.h"
+#include "brevant_version.h"
 
 namespace cli {
 
@@ -297,7 +297,7 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  return std::string("brevant-find ") + BrevantVersion + "\n";
+  return "brevant-find " BREVANT_VERSION "\n";
 }
 
 bool NeedsX11(const TOptions& Options) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "brevant_version.h"
 #include "bitmap.h"
 #include "cli.h"
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "brevant_version.h"
 #include "bitmap.h"
 
 namespace {
