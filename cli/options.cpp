@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "brevant_version.h"
 #include "colors.h"
 #include "messages.h"
-#include "brevant_version.h"
 
 namespace cli {
 

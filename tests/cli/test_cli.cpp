@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "brevant_version.h"
 #include "bitmap.h"
+#include "brevant_version.h"
 #include "cli.h"
 
 namespace {

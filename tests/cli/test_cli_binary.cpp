@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "brevant_version.h"
 #include "bitmap.h"
+#include "brevant_version.h"
 
 namespace {
 
