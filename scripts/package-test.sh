@@ -68,13 +68,8 @@ set -e
 [ "$(wc -l <<<"$err")" -eq 1 ] && grep -q 'needs an X11 session' <<<"$err" \
   || fail "brevant-tool without a display said: $err"
 
-out=$(run "$root/pkg/usr/bin/brevant-find" --help) || fail "brevant-find --help failed"
-if grep -q -- '--version' <<<"$out"; then
-  out=$(run "$root/pkg/usr/bin/brevant-find" --version) || fail "brevant-find --version failed"
-  [ "$out" = "brevant-find $version" ] || fail "brevant-find --version said \"$out\""
-else
-  echo "package test: brevant-find has no --version yet: not checked"
-fi
+out=$(run "$root/pkg/usr/bin/brevant-find" --version) || fail "brevant-find --version failed"
+[ "$out" = "brevant-find $version" ] || fail "brevant-find --version said \"$out\""
 data=tests/data/find
 out=$(run "$root/pkg/usr/bin/brevant-find" image "$data/pattern.bmp" --in "$data/haystack.bmp") \
   || fail "brevant-find found nothing"
@@ -89,7 +84,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [ -f "$share/icons/hicolor/scalable/apps/io.brevant.Tool.svg" ] || fail "no scalable icon"
 for page in brevant-find brevant-tool; do
-  warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
 done
 bash -n "$share/bash-completion/completions/brevant-find" || fail "the completion does not parse"
