@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "brevant_version.h"
 #include "cli.h"
 #include "funcs.h"
 #include "messages.h"
