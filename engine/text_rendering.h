@@ -25,8 +25,8 @@ struct TTextRendering {
   bool ToolkitSpacing = false;
   TSmoothing Smoothing = TSmoothing::None;
   THinting Hinting = THinting::Full;
-  double Points = 0; // a fractional size in points when > 0 (instead of the whole points)
-  int Pixels = 0;    // a size in pixels when > 0 (instead of any points)
+  double Points = 0;  // a fractional size in points when > 0 (instead of the whole points)
+  int Pixels = 0;     // a size in pixels when > 0 (instead of any points)
   int Tolerance = -1; // per colour channel 0..255; -1: the one fitted to the rendering
   friend bool operator==(const TTextRendering&, const TTextRendering&) = default;
 };

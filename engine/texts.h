@@ -73,8 +73,9 @@ struct TFontSettingsError {
 // colour R,G,B, then words: the styles Bold, Italic, Underline and StrikeOut and the rendering
 // words (ApplyRenderingWord) in any order and case, repeats allowed (the last of a kind wins).
 // The size may also be fractional points ("10.5") or pixels ("14px"), above 0 and at most
-// MaxTextPoints or MaxTextPixels; the whole points then hold the nearest whole value. The final ";" may be left out. An empty or unknown word is an error
-// naming it. On failure Settings is unchanged.
+// MaxTextPoints or MaxTextPixels; the whole points then hold the nearest whole value. The final ";"
+// may be left out. An empty or unknown word is an error naming it. On failure Settings is
+// unchanged.
 bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSettingsError& Error);
 
 } // namespace funcs

@@ -145,7 +145,8 @@ TEST_P(FontStringBad, NamesTheField) {
   EXPECT_EQ(Read, Before); // nothing is half written
 }
 
-#define RW "Kerning, ToolkitSpacing, Smooth, Subpixel-RGB, Subpixel-BGR, HintSlight, HintNone, Tol=N"
+#define RW                                                                                         \
+  "Kerning, ToolkitSpacing, Smooth, Subpixel-RGB, Subpixel-BGR, HintSlight, HintNone, Tol=N"
 
 constexpr TFontField Face = TFontField::Face, Size = TFontField::Size, Colour = TFontField::Colour,
                      Word = TFontField::Word;
