@@ -149,14 +149,64 @@ void NoteMissingFace(const funcs::TSFont& Font, std::ostream& Err) {
 }
 
 // Options that take a value; "--name=value" or "--name value".
-enum class TValueOption { None, Rect, Transparent, In, Font };
+enum class TValueOption { None, Rect, Transparent, In, Font, Match, Dpi, Tolerance };
 
 TValueOption ValueOption(std::string_view Name) {
   if (Name == "--rect") return TValueOption::Rect;
   if (Name == "--transparent") return TValueOption::Transparent;
   if (Name == "--in") return TValueOption::In;
   if (Name == "--font") return TValueOption::Font;
+  if (Name == "--match") return TValueOption::Match;
+  if (Name == "--dpi") return TValueOption::Dpi;
+  if (Name == "--tolerance") return TValueOption::Tolerance;
   return TValueOption::None;
+}
+
+bool IsDigit(char C) {
+  return C >= '0' && C <= '9';
+}
+
+bool EqualsNoCase(std::string_view A, std::string_view B) {
+  const auto Lower = [](char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; };
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (Lower(A[I]) != Lower(B[I])) return false;
+  return true;
+}
+
+// Decimal digits with at most one '.', within Min..Max; nothing else.
+std::optional<double> ParseNumber(const std::string& S, double Min, double Max) {
+  if (S.empty() || S.size() > 12) return std::nullopt;
+  int Dots = 0;
+  for (char C : S) {
+    if (C == '.') {
+      ++Dots;
+    } else if (!IsDigit(C)) {
+      return std::nullopt;
+    }
+  }
+  if (Dots > 1 || S == ".") return std::nullopt;
+  const double Value = std::stod(S);
+  if (!(Value >= Min && Value <= Max)) return std::nullopt;
+  return Value;
+}
+
+std::string RenderingNames() {
+  std::string Names = "auto";
+  for (const auto& N : funcs::NamedRenderings())
+    Names += std::string(", ") + N.Name;
+  return Names;
+}
+
+// The pixel size the search will draw at, when it is no size a screen shows: the message.
+std::string SizeProblem(const funcs::TFontSettings& Settings, double Dpi) {
+  const funcs::TTextRendering& R = Settings.Rendering;
+  if (R.Points > 0 || R.Pixels > 0) return {}; // checked by the font string's reader
+  const std::int32_t Size = Settings.Font.Size;
+  if (Size <= 0) return "bad font string: size " + std::to_string(Size) + " is not above 0";
+  if (Size > funcs::MaxTextPoints || Size * Dpi / 72.0 > funcs::MaxTextPixels)
+    return "bad font string: size " + std::to_string(Size) + " is too large";
+  return {};
 }
 
 } // namespace
@@ -175,7 +225,8 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
   TOptions Result;
   std::vector<std::string> Positional;
   bool SourceGiven = false, RectGiven = false, TransparentGiven = false, FontGiven = false;
-  std::string FontText, TransparentText;
+  bool MatchGiven = false, DpiGiven = false, ToleranceGiven = false;
+  std::string FontText, TransparentText, MatchText;
   bool OptionsEnd = false;
 
   for (std::size_t I = 0; I < Args.size(); ++I) {
@@ -192,13 +243,18 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
     const std::string Name = Arg.substr(0, Eq);
     const TValueOption Kind = ValueOption(Name);
     if (Kind == TValueOption::None) {
-      if (Name == "--first" || Name == "--screen" || Name == "--clipboard") {
+      if (Name == "--first" || Name == "--screen" || Name == "--clipboard" ||
+          Name == "--show-match") {
         if (Eq != std::string::npos) {
           Error = Name + " takes no value";
           return false;
         }
         if (Name == "--first") {
           Result.First = true;
+          continue;
+        }
+        if (Name == "--show-match") {
+          Result.ShowMatch = true;
           continue;
         }
         const TSource Source = Name == "--screen" ? TSource::Screen : TSource::Clipboard;
@@ -259,6 +315,42 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
       FontGiven = true;
       FontText = Value;
       break;
+    case TValueOption::Match:
+      if (MatchGiven) {
+        Error = "--match given twice";
+        return false;
+      }
+      MatchGiven = true;
+      MatchText = Value;
+      break;
+    case TValueOption::Dpi: {
+      if (DpiGiven) {
+        Error = "--dpi given twice";
+        return false;
+      }
+      DpiGiven = true;
+      const auto Dpi = ParseNumber(Value, funcs::MinDpi, funcs::MaxDpi);
+      if (!Dpi) {
+        Error = "bad --dpi " + Quoted(Value) + ": want a number from 1 to 2400";
+        return false;
+      }
+      Result.Dpi = *Dpi;
+      break;
+    }
+    case TValueOption::Tolerance: {
+      if (ToleranceGiven) {
+        Error = "--tolerance given twice";
+        return false;
+      }
+      ToleranceGiven = true;
+      const auto Tolerance = ParseNumber(Value, 0, 255);
+      if (!Tolerance || Value.find('.') != std::string::npos) {
+        Error = "bad --tolerance " + Quoted(Value) + ": want a whole number from 0 to 255";
+        return false;
+      }
+      Result.Tolerance = int(*Tolerance);
+      break;
+    }
     case TValueOption::None:
       break;
     }
@@ -288,8 +380,13 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
   Result.Subject = Positional[1];
 
   if (Result.Mode == TMode::Image) {
-    if (FontGiven) {
-      Error = "--font is for text searches";
+    if (FontGiven || MatchGiven || DpiGiven || ToleranceGiven || Result.ShowMatch) {
+      Error = std::string(FontGiven        ? "--font"
+                          : MatchGiven     ? "--match"
+                          : DpiGiven       ? "--dpi"
+                          : ToleranceGiven ? "--tolerance"
+                                           : "--show-match") +
+              " is for text searches";
       return false;
     }
     if (TransparentGiven) {
@@ -316,10 +413,65 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
       Error = FontError.Message;
       return false;
     }
+    funcs::TTextRendering& R = Result.FontSettings.Rendering;
+    if (MatchGiven) {
+      // A named rendering stands for the string's rendering words; its size and Tol= stay.
+      if (EqualsNoCase(MatchText, "auto")) {
+        Result.MatchAuto = true;
+      } else if (const auto* Named = funcs::FindNamedRendering(MatchText)) {
+        funcs::TTextRendering Chosen = Named->Rendering;
+        Chosen.Points = R.Points;
+        Chosen.Pixels = R.Pixels;
+        Chosen.Tolerance = R.Tolerance;
+        R = Chosen;
+      } else {
+        Error = "unknown --match " + Quoted(MatchText) + " (" + RenderingNames() + ")";
+        return false;
+      }
+    }
+    if (ToleranceGiven) R.Tolerance = Result.Tolerance;
+    // A file gives the same answer on every machine; the screen and clipboard are this one's.
+    if (!DpiGiven && Result.Source == TSource::File) Result.Dpi = 96;
+    const std::string Problem =
+        SizeProblem(Result.FontSettings, Result.Dpi > 0 ? Result.Dpi : 96.0);
+    if (!Problem.empty()) {
+      Error = Problem;
+      return false;
+    }
   }
   Options = std::move(Result);
   return true;
 }
+
+namespace {
+
+std::string RenderingHelp() {
+  const std::string Indent(40, ' ');
+  std::string S = "                          auto          each below in turn, the first that\n" +
+                  Indent + "finds the text wins, in this order:\n" + Indent;
+  std::size_t Column = Indent.size();
+  const auto Auto = funcs::AutoRenderings();
+  for (std::size_t I = 0; I < Auto.size(); ++I) {
+    const std::string Name = funcs::RenderingName(Auto[I]) + (I + 1 < Auto.size() ? "," : "\n");
+    if (Column + Name.size() + 1 > 80) {
+      S += "\n" + Indent;
+      Column = Indent.size();
+    } else if (I > 0) {
+      S += ' ';
+      ++Column;
+    }
+    S += Name;
+    Column += Name.size();
+  }
+  for (const auto& N : funcs::NamedRenderings()) {
+    std::string Name = N.Name;
+    Name.resize(14, ' ');
+    S += "                          " + Name + N.Description + "\n";
+  }
+  return S;
+}
+
+} // namespace
 
 std::string UsageText() {
   return "Usage:\n"
@@ -327,6 +479,7 @@ std::string UsageText() {
          " [--transparent R,G,B]\n"
          "  brevant-find text TEXT --font \"FACE;SIZE;R,G,B;STYLES\" [SOURCE] [--rect X,Y,W,H]"
          " [--first]\n"
+         "                    [--match RENDERING] [--dpi N] [--tolerance N] [--show-match]\n"
          "  brevant-find --help\n"
          "\n"
          "SOURCE, the picture searched:\n"
@@ -338,7 +491,20 @@ std::string UsageText() {
          "  --first               stop at the first hit\n"
          "  --transparent R,G,B   pattern pixels of this colour match anything\n"
          "  --font                the font settings string as Get font shows it,\n"
-         "                        e.g. \"Arial;12;255,0,0;Bold;StrikeOut;\"\n"
+         "                        e.g. \"Arial;12;255,0,0;Bold;StrikeOut;\"; SIZE may be\n"
+         "                        fractional points (10.5) or pixels (14px), and rendering\n"
+         "                        words may follow the styles: Kerning; ToolkitSpacing;\n"
+         "                        Smooth; Subpixel-RGB; Subpixel-BGR; HintSlight; HintNone;\n"
+         "                        Tol=N; (none of them: the plain rendering, no smoothing)\n"
+         "  --match RENDERING     draw the text as a toolkit does, instead of the string's\n"
+         "                        rendering words (its size and Tol= stay):\n" +
+         RenderingHelp() +
+         "  --dpi N               points to pixels at N dots per inch (1..2400; default: 96\n"
+         "                        with --in, else the screen's)\n"
+         "  --tolerance N         per colour channel, 0..255 (default: fitted to the\n"
+         "                        rendering, 0 without smoothing)\n"
+         "  --show-match          print 'matched: FONTSTRING' on stderr when found; --font\n"
+         "                        with that string finds the same hits\n"
          "  --                    what follows is the pattern or text, even if it starts with -\n"
          "\n"
          "Prints the hits as x,y,w,h joined by ';' (an empty line when there is none).\n"
@@ -409,8 +575,16 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
                                    Options.TransColor, Options.RectText, Result);
     } else {
       const funcs::TSFont& Font = Options.FontSettings.Font;
-      Found = funcs::FindTextIn(Haystack, Options.Subject, Font, Options.First, Options.RectText,
-                                Result);
+      const platform::TTextLook Look{Font, Options.FontSettings.Rendering, Options.Dpi};
+      funcs::TFontSettings Matched = Options.FontSettings;
+      if (Options.MatchAuto)
+        Found = funcs::FindTextAutoIn(Haystack, Options.Subject, Look, Options.First,
+                                      Options.RectText, Result, Matched.Rendering);
+      else
+        Found = funcs::FindTextIn(Haystack, Options.Subject, Look, Options.First, Options.RectText,
+                                  Result);
+      if (Found && Options.ShowMatch)
+        Err << "matched: " << funcs::FontSettingsToText(Matched) << '\n';
       if (!Found) NoteMissingFace(Font, Err);
     }
     Out << Result << '\n';

@@ -32,6 +32,12 @@ struct TOptions {
   bool First = false;
   bool Transparent = false;
   funcs::TColorTriple TransColor{0, 0, 0};
+  // Text: Auto tries the toolkits' renderings in turn; the DPI that turns points into pixels
+  // (0: the screen's; 96 with --in unless --dpi says otherwise); --tolerance (-1: none).
+  bool MatchAuto = false;
+  bool ShowMatch = false;
+  double Dpi = 0;
+  int Tolerance = -1;
 };
 
 // The arguments into Options; false with a one-line message (no prefix) in Error.

@@ -210,21 +210,19 @@ double PixelSize(std::int32_t WholePoints, const TTextRendering& R, double Dpi) 
 const std::vector<TNamedRendering>& NamedRenderings() {
   using enum TSmoothing;
   static const std::vector<TNamedRendering> List = {
-      {"exact", "no smoothing, full hinting, hinted advances, no kerning (the default)",
+      {"exact", "no smoothing, hinted, no kerning (default)",
        Make(false, false, None, THinting::Full)},
-      {"smooth", "as exact, greyscale smoothing (Xft programs such as Tk and xterm)",
+      {"smooth", "greyscale, hinted, no kerning (Xft, Tk)",
        Make(false, false, Grey, THinting::Full)},
-      {"qt", "Qt: kerning, unhinted advances, no smoothing",
-       Make(true, false, None, THinting::Slight)},
-      {"qt-smooth", "Qt: kerning, slight hinting, greyscale smoothing",
+      {"qt", "Qt: kerning, unhinted advances", Make(true, false, None, THinting::Slight)},
+      {"qt-smooth", "Qt: kerning, slight hinting, greyscale",
        Make(true, false, Grey, THinting::Slight)},
-      {"qt-subpixel", "Qt: kerning, slight hinting, subpixel smoothing (RGB)",
+      {"qt-subpixel", "Qt: kerning, slight hinting, subpixel",
        Make(true, false, SubpixelRgb, THinting::Slight)},
-      {"gtk", "GTK (Pango/cairo): toolkit spacing with kerning, no smoothing",
-       Make(true, true, None, THinting::Full)},
-      {"gtk-smooth", "GTK (Pango/cairo): toolkit spacing with kerning, greyscale smoothing",
+      {"gtk", "GTK: Pango spacing, kerning", Make(true, true, None, THinting::Full)},
+      {"gtk-smooth", "GTK: Pango spacing, kerning, greyscale",
        Make(true, true, Grey, THinting::Full)},
-      {"gtk-subpixel", "GTK (Pango/cairo): toolkit spacing with kerning, subpixel smoothing (RGB)",
+      {"gtk-subpixel", "GTK: Pango spacing, kerning, subpixel",
        Make(true, true, SubpixelRgb, THinting::Full)},
   };
   return List;
