@@ -210,19 +210,16 @@ double PixelSize(std::int32_t WholePoints, const TTextRendering& R, double Dpi) 
 const std::vector<TNamedRendering>& NamedRenderings() {
   using enum TSmoothing;
   static const std::vector<TNamedRendering> List = {
-      {"exact", "no smoothing, hinted, no kerning (default)",
-       Make(false, false, None, THinting::Full)},
-      {"smooth", "greyscale, hinted, no kerning (Xft, Tk)",
-       Make(false, false, Grey, THinting::Full)},
+      {"exact", "plain: no smoothing, no kerning", Make(false, false, None, THinting::Full)},
+      {"smooth", "greyscale, hinted, no kerning", Make(false, false, Grey, THinting::Full)},
       {"qt", "Qt: kerning, unhinted advances", Make(true, false, None, THinting::Slight)},
-      {"qt-smooth", "Qt: kerning, slight hinting, greyscale",
+      {"qt-smooth", "Qt: kerning, slight hint, greyscale",
        Make(true, false, Grey, THinting::Slight)},
-      {"qt-subpixel", "Qt: kerning, slight hinting, subpixel",
+      {"qt-subpixel", "Qt: kerning, slight hint, subpixel",
        Make(true, false, SubpixelRgb, THinting::Slight)},
       {"gtk", "GTK: Pango spacing, kerning", Make(true, true, None, THinting::Full)},
-      {"gtk-smooth", "GTK: Pango spacing, kerning, greyscale",
-       Make(true, true, Grey, THinting::Full)},
-      {"gtk-subpixel", "GTK: Pango spacing, kerning, subpixel",
+      {"gtk-smooth", "GTK: Pango spacing, greyscale", Make(true, true, Grey, THinting::Full)},
+      {"gtk-subpixel", "GTK: Pango spacing, subpixel",
        Make(true, true, SubpixelRgb, THinting::Full)},
   };
   return List;
