@@ -268,23 +268,39 @@ std::string FontSettingsToText(const TFontSettings& Settings) {
   return FontSettingsToText(Settings, Exact.empty() ? std::to_string(Settings.Font.Size) : Exact);
 }
 
+bool TextToSize(const std::string& Field, std::int32_t& Points, TTextRendering& Rendering,
+                std::string& Error) {
+  if (const auto Whole = ParseSize(Field)) {
+    Points = *Whole;
+    Rendering.Points = 0;
+    Rendering.Pixels = 0;
+    return true;
+  }
+  const auto Exact = ParseExactSize(Field);
+  if (!Exact) {
+    Error = "size " + Quoted(Field) + " is not a number";
+    return false;
+  }
+  if (!Exact->Error.empty()) {
+    Error = Exact->Error;
+    return false;
+  }
+  Points = Exact->WholePoints;
+  Rendering.Points = Exact->Points;
+  Rendering.Pixels = Exact->Pixels;
+  return true;
+}
+
 bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSettingsError& Error) {
   const TStrs Fields = SplitAll(S, ';');
   if (Fields[0].empty()) return Fail(Error, TFontField::Face, "", "face is empty");
   if (Fields.size() < 2 || Fields[1].empty())
     return Fail(Error, TFontField::Size, "", "size is missing");
-  auto Size = ParseSize(Fields[1]);
+  std::int32_t Size = 0;
   TTextRendering Rendering;
-  if (!Size) {
-    const auto Exact = ParseExactSize(Fields[1]);
-    if (!Exact)
-      return Fail(Error, TFontField::Size, Fields[1],
-                  "size " + Quoted(Fields[1]) + " is not a number");
-    if (!Exact->Error.empty()) return Fail(Error, TFontField::Size, Fields[1], Exact->Error);
-    Size = Exact->WholePoints;
-    Rendering.Points = Exact->Points;
-    Rendering.Pixels = Exact->Pixels;
-  }
+  std::string SizeError;
+  if (!TextToSize(Fields[1], Size, Rendering, SizeError))
+    return Fail(Error, TFontField::Size, Fields[1], SizeError);
   if (Fields.size() < 3 || Fields[2].empty())
     return Fail(Error, TFontField::Colour, "", "colour is missing");
   std::uint8_t R = 0, G = 0, B = 0;
@@ -293,7 +309,7 @@ bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSett
                 "colour " + Quoted(Fields[2]) + " is not R,G,B with each 0..255");
 
   TFontSettings Result;
-  Result.Font = TSFont{Fields[0], *Size, TColor(R) | (TColor(G) << 8) | (TColor(B) << 16), 0};
+  Result.Font = TSFont{Fields[0], Size, TColor(R) | (TColor(G) << 8) | (TColor(B) << 16), 0};
   Result.Rendering = Rendering;
   for (std::size_t I = 3; I < Fields.size(); ++I) {
     const std::string& Word = Fields[I];

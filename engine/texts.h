@@ -82,4 +82,10 @@ struct TFontSettingsError {
 // unchanged.
 bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSettingsError& Error);
 
+// The size field alone, as TextToFontSettings reads it: whole points (Rendering's exact size
+// cleared), or fractional points or pixels (set in Rendering, the nearest whole points in
+// Points). False with a message ("size 'x' is not a number") and nothing changed otherwise.
+bool TextToSize(const std::string& Field, std::int32_t& Points, TTextRendering& Rendering,
+                std::string& Error);
+
 } // namespace funcs
