@@ -121,6 +121,22 @@ def test_text_is_found_where_it_is_drawn(tmp_path):
     assert brevant.find_text("Vexilla", "DejaVu Sans;8;0,0,0;", picture) == hits
 
 
+def test_renderings_and_dpi_as_brevant_find_has_them(tmp_path):
+    convert = shutil.which("convert")
+    if not convert:
+        pytest.skip("ImageMagick draws the text of this test")
+    out = tmp_path / "plain.png"
+    subprocess.run([convert, "-size", "160x40", "xc:white", "+antialias", "-font", "DejaVu-Sans",
+                    "-pointsize", "15", "-fill", "black", "-draw", "text 12,26 'Hello world'",
+                    str(out)], check=True)
+    hits = brevant.find_text("Hello world", "DejaVu Sans;15px;0,0,0;", out)
+    assert len(hits) == 1 and hits[0].x == 12
+    assert brevant.find_text("Hello world", "DejaVu Sans;15px;0,0,0;", out, match="auto") == hits
+    # The dpi turns points into pixels: 15 pt at 72 dpi are 15 px.
+    assert brevant.find_text("Hello world", "DejaVu Sans;15;0,0,0;", out, dpi=72) == hits
+    assert brevant.find_text("Hello world", "DejaVu Sans;15;0,0,0;", out) == []
+
+
 @pytest.mark.parametrize("call, error, text", [
     (lambda p: brevant.find_image("/no/such/file.bmp", p), OSError, "not found"),
     (lambda p: brevant.find_image(p, "/no/such/file.png"), OSError, "not found"),
@@ -139,6 +155,8 @@ def test_text_is_found_where_it_is_drawn(tmp_path):
     (lambda p: brevant.find_text("a", "DejaVu Sans;abc;0,0,0;", p), ValueError, "size"),
     (lambda p: brevant.find_text("a", "DejaVu Sans;8;0,0;", p), ValueError, "colour"),
     (lambda p: brevant.find_text("a", "DejaVu Sans;8;0,0,0;Bold;Wobbly;", p), ValueError, "Wobbly"),
+    (lambda p: brevant.find_text("a", "DejaVu Sans;8;0,0,0;", p, match="fancy"), ValueError, "fancy"),
+    (lambda p: brevant.find_text("a", "DejaVu Sans;8;0,0,0;", p, dpi=0), ValueError, "dpi"),
 ])
 def test_bad_input_raises_with_a_message(call, error, text):
     picture = np.zeros((8, 8, 3), np.uint8)
