@@ -16,7 +16,7 @@ void ShowError(const QString& Text);
 // Open / save dialogs; nothing when cancelled. Filter in Qt's form, e.g. "Bitmaps (*.bmp)".
 std::optional<QString> OpenFileDialog(QWidget* Parent, const QString& Filter);
 std::optional<QString> SaveFileDialog(QWidget* Parent, const QString& Filter);
-// The platform's list of picture types, for a picture-open dialog with no filter of its own.
+// Every picture type that loads (ReadPictureFile), for the Open and Load dialogs.
 QString PictureFilter();
 
 // Tests replace what the dialogs do.

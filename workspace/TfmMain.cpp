@@ -153,7 +153,11 @@ void TfmMain::FormShow() {
 }
 
 bool TfmMain::FormClose() {
-  return SaveToolPositions();
+  // A failed write keeps the window open once, so the user can mend it and close again; a
+  // second close in a row ends the program without the positions, never trapping the user.
+  const bool SecondTry = FCloseRefused;
+  FCloseRefused = !SaveToolPositions(!SecondTry) && !SecondTry;
+  return !FCloseRefused;
 }
 
 void TfmMain::FormDestroy() {

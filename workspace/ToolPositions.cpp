@@ -1,9 +1,13 @@
 // The tool windows' screen positions, kept from one run to the next.
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "TForms.h"
@@ -42,6 +46,36 @@ void MoveFrame(QWidget* Window, QPoint P) {
     Handle->setFramePosition(P);
 }
 
+// A tool whose frame lies wholly off every screen (a saved position from another screen set-up,
+// or a value far out) is put onto the nearest screen, so the user can reach it. In 64 bits: the
+// saved value may be as far out as an integer goes.
+void KeepOnScreen(QWidget* Window) {
+  const QSize Size = Window->frameGeometry().size();
+  const long long L = Window->x(), T = Window->y();
+  const long long R = L + Size.width(), B = T + Size.height(); // exclusive
+  QScreen* Nearest = nullptr;
+  long long Best = std::numeric_limits<long long>::max();
+  for (QScreen* Screen : QGuiApplication::screens()) {
+    const QRect G = Screen->geometry();
+    const long long GL = G.x(), GT = G.y(), GR = GL + G.width(), GB = GT + G.height();
+    if (L < GR && GL < R && T < GB && GT < B) return; // at least partly on this screen
+    const long long DX = std::max({0LL, GL - R, L - GR});
+    const long long DY = std::max({0LL, GT - B, T - GB});
+    const long long Distance = DX * DX + DY * DY;
+    if (Distance < Best) {
+      Best = Distance;
+      Nearest = Screen;
+    }
+  }
+  if (!Nearest) return;
+  const QRect A = Nearest->availableGeometry();
+  const long long X =
+      std::clamp<long long>(L, A.x(), std::max<long long>(A.x(), A.x() + A.width() - Size.width()));
+  const long long Y = std::clamp<long long>(
+      T, A.y(), std::max<long long>(A.y(), A.y() + A.height() - Size.height()));
+  MoveFrame(Window, QPoint(int(X), int(Y)));
+}
+
 QSettings::Status Flush(QSettings& Settings) {
   Settings.sync();
   return Settings.status();
@@ -49,7 +83,7 @@ QSettings::Status Flush(QSettings& Settings) {
 
 } // namespace
 
-bool TfmMain::SaveToolPositions() {
+bool TfmMain::SaveToolPositions(bool Report) {
   QSettings Settings(QSettings::IniFormat, QSettings::UserScope, "Quillon");
   for (const TPositionValue& V : PositionValues()) {
     if (!V.Window) continue;
@@ -57,7 +91,7 @@ bool TfmMain::SaveToolPositions() {
     const int Value = V.Axis == TAxis::X ? V.Window->x() : V.Window->y();
     Settings.setValue(V.Name, Value);
     if (!Settings.isWritable() || Flush(Settings) != QSettings::NoError) {
-      platform::ShowError(QStringLiteral("Failed to set data for '%1'").arg(V.Name));
+      if (Report) platform::ShowError(QStringLiteral("Failed to set data for '%1'").arg(V.Name));
       return false;
     }
   }
@@ -67,6 +101,12 @@ bool TfmMain::SaveToolPositions() {
 void TfmMain::RestoreToolPositions() {
   QSettings Settings(QSettings::IniFormat, QSettings::UserScope, "Quillon");
   if (!QFileInfo::exists(Settings.fileName())) return;
+  ApplyToolPositions(Settings);
+  for (const TPositionValue& V : PositionValues())
+    if (V.Window && V.Axis == TAxis::X) KeepOnScreen(V.Window);
+}
+
+void TfmMain::ApplyToolPositions(QSettings& Settings) {
   for (const TPositionValue& V : PositionValues()) {
     if (!Settings.contains(V.Name)) {
       platform::ShowError(QStringLiteral("Failed to get data for '%1'").arg(V.Name));
