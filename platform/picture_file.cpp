@@ -64,8 +64,7 @@ QByteArray ReadRegularFile(const QString& Path) {
   struct stat Info {};
   if (::fstat(File.Get(), &Info) != 0) CannotOpen(Path, SystemReason(errno));
   if (S_ISDIR(Info.st_mode)) CannotOpen(Path, QStringLiteral("it is a folder"));
-  if (!S_ISREG(Info.st_mode))
-    CannotOpen(Path, QStringLiteral("it is not a regular file (a pipe or a device)"));
+  if (!S_ISREG(Info.st_mode)) CannotOpen(Path, QStringLiteral("it is not a regular file"));
   if (Info.st_size > MaxPictureFileBytes) NotAPicture(Path, QStringLiteral("Bitmap is too large"));
   QByteArray Bytes(qsizetype(Info.st_size), Qt::Uninitialized);
   qsizetype Done = 0;
@@ -170,8 +169,9 @@ void WriteFileAtomically(const QString& Path, const QByteArray& Bytes) {
                                  .arg(Quoted(Path), File.errorString())
                                  .toStdString());
   };
-  if (!File.open(QIODevice::WriteOnly)) Fail();
-  if (File.write(Bytes) != Bytes.size()) {
+  // Unbuffered: an error while flushing a buffer would not stop the commit.
+  if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail();
+  if (File.write(Bytes) != Bytes.size() || File.error() != QFileDevice::NoError) {
     const QString Reason = File.errorString();
     File.cancelWriting();
     throw std::runtime_error(
