@@ -15,20 +15,15 @@ std::optional<QString> Chosen(const QString& Path) {
   return Path;
 }
 
-// The tools stay on top of every other window; a box or dialog under them would look like a
-// hang. Each one is put on top as well, and brought up.
+// Over the window the user works in, so it comes up in front of it.
 QWidget* DialogParent(QWidget* Parent) {
   return Parent ? Parent : QApplication::activeWindow();
-}
-
-void OnTop(QWidget* Dialog) {
-  Dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
   QMessageBox Box(Icon, QApplication::applicationDisplayName(), Text, QMessageBox::Ok,
                   DialogParent(nullptr));
-  OnTop(&Box);
+  KeepAboveTools(&Box);
   Box.show();
   Box.raise();
   Box.activateWindow();
@@ -43,12 +38,16 @@ std::optional<QString> RunFileDialog(QWidget* Parent, const QString& Filter,
                                                      : QFileDialog::AnyFile);
   // No overwrite prompt, no default extension: the platform's default options.
   Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  OnTop(&Dialog);
+  KeepAboveTools(&Dialog);
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return std::nullopt;
   return Chosen(Dialog.selectedFiles().constFirst());
 }
 
 } // namespace
+
+void KeepAboveTools(QWidget* Dialog) {
+  Dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 TDialogHooks& DialogHooks() {
   static TDialogHooks Hooks;

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace platform {
 
+// The tools stay on top of every other window: a dialog of ours goes above them, or it would
+// look like a hang.
+void KeepAboveTools(QWidget* Dialog);
+
 // A plain message box (OK).
 void ShowMessage(const QString& Text);
 // An error box (critical icon, OK).

@@ -20,6 +20,7 @@
 
 #include "TfmImageSearch.h"
 #include "TfmSearchRect.h"
+#include "TfmShowText.h"
 #include "TfmTextSearch.h"
 #include "picture_file.h"
 #include "tools_fixture.h"
@@ -442,6 +443,11 @@ TEST_F(FileIoTest, MessageBoxesAndDialogsAreAboveTheTools) {
     EXPECT_TRUE(S->Found);
     EXPECT_TRUE(S->OnTop);
   }
+  TSeen Text;
+  Inspect(Text);
+  fmShowText->ShowModal();
+  EXPECT_TRUE(Text.Found);
+  EXPECT_TRUE(Text.OnTop);
 }
 
 } // namespace
