@@ -152,7 +152,9 @@ QString TfmMain::StartupFile() {
 
 void TfmMain::FormShow() {
   const QString Path = StartupFile();
-  if (QFileInfo::exists(Path)) NewChild()->LoadFromFile(Path);
+  // A link that leads nowhere (or round in a loop) is reported with its reason, not passed over.
+  const QFileInfo Startup(Path);
+  if (Startup.exists() || Startup.isSymLink()) NewChild()->LoadFromFile(Path);
   RestoreToolPositions();
 }
 

@@ -227,6 +227,17 @@ TEST_F(FileIoTest, OnlyRegularFilesAreRead) {
 
 class StartupFileTest : public FormsTest {};
 
+TEST_F(StartupFileTest, AStartupFileThatIsALinkLoopIsReportedWithItsReason) {
+  const QString Path = TfmMain::StartupFile();
+  ASSERT_TRUE(QFile::link(Home.filePath("other.bmp"), Path));
+  ASSERT_TRUE(QFile::link(Path, Home.filePath("other.bmp")));
+  Start();
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Cannot open \"%1\": %2")
+                                    .arg(Path, QString::fromLocal8Bit(std::strerror(ELOOP)))});
+  ASSERT_EQ(fmMain->ChildCount(), 1);
+  EXPECT_EQ(fmMain->ActiveChild()->windowTitle(), "Caption");
+}
+
 TEST_F(StartupFileTest, AStartupFileThatIsAPipeIsRefusedWithoutWaiting) {
   const QString Path = TfmMain::StartupFile();
   ASSERT_EQ(::mkfifo(Path.toLocal8Bit().constData(), 0600), 0);
