@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -112,14 +113,17 @@ TEST_F(FileIoTest, OpenAndLoadReadEveryPictureFormat) {
     int Tolerance;        // for a lossy format, at the middle of each block
   } Cases[] = {
       {"bmp", nullptr, 0}, {"png", "png", 0},   {"jpeg", "jpeg", 12},
-      {"ppm", "ppm", 0},   {"gif", nullptr, 0},
+      {"ppm", "ppm", 0},   {"gif", nullptr, 0}, {"webp", "webp", 0}, // quality 100: lossless
   };
   const QImage Picture = BlockPicture(40, 24);
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Suffix);
+    // WebP needs Qt's plug-in, which not every system has.
+    if (QString(C.Suffix) == "webp" && !QImageWriter::supportedImageFormats().contains("webp"))
+      continue;
     const QString Path = Home.filePath(QStringLiteral("picture.") + C.Suffix);
     if (C.QtFormat)
-      ASSERT_TRUE(Picture.save(Path, C.QtFormat, 95));
+      ASSERT_TRUE(Picture.save(Path, C.QtFormat, C.Tolerance ? 95 : 100));
     else if (QString(C.Suffix) == "gif")
       ASSERT_TRUE(QFile::copy(BREVANT_TEST_DATA "/pictures/blocks-two-frames.gif", Path));
     else
