@@ -53,27 +53,35 @@ struct TSelectionReader::TState {
 
   [[noreturn]] void TimedOut() const { throw EClipboardTimeout(Timeout); }
 
-  // Waits for the owner's answer to a conversion: the property it wrote, or none (refused).
-  bool AwaitNotify() {
+  // Waits for the first event that Matches takes; past the deadline the read gives up.
+  template <typename TMatch> void Await(TMatch Matches) {
     for (;;) {
       TEvent E = Next();
       if (!E) TimedOut();
-      if ((E->response_type & 0x7F) != XCB_SELECTION_NOTIFY) continue;
-      const auto* N = reinterpret_cast<const xcb_selection_notify_event_t*>(E.get());
-      if (N->requestor != Window) continue;
-      return N->property != XCB_ATOM_NONE;
+      if (Matches(*E)) return;
     }
+  }
+
+  // Waits for the owner's answer to a conversion: the property it wrote, or none (refused).
+  bool AwaitNotify() {
+    bool Written = false;
+    Await([&](const xcb_generic_event_t& E) {
+      if ((E.response_type & 0x7F) != XCB_SELECTION_NOTIFY) return false;
+      const auto& N = reinterpret_cast<const xcb_selection_notify_event_t&>(E);
+      if (N.requestor != Window) return false;
+      Written = N.property != XCB_ATOM_NONE;
+      return true;
+    });
+    return Written;
   }
 
   // Waits until the owner has put the next piece of a long transfer in place.
   void AwaitNewValue() {
-    for (;;) {
-      TEvent E = Next();
-      if (!E) TimedOut();
-      if ((E->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) continue;
-      const auto* N = reinterpret_cast<const xcb_property_notify_event_t*>(E.get());
-      if (N->window == Window && N->atom == Property && N->state == XCB_PROPERTY_NEW_VALUE) return;
-    }
+    Await([&](const xcb_generic_event_t& E) {
+      if ((E.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+      const auto& N = reinterpret_cast<const xcb_property_notify_event_t&>(E);
+      return N.window == Window && N.atom == Property && N.state == XCB_PROPERTY_NEW_VALUE;
+    });
   }
 
   // The whole property, read in pieces; its type in Type. False past MaxBytes.
