@@ -19,9 +19,6 @@ QClipboard* Clipboard() {
   return qGuiApp ? QGuiApplication::clipboard() : nullptr;
 }
 
-// No picture within the bounds has more bytes than this in any format.
-constexpr qsizetype MaxClipboardBytes = qsizetype(2 * funcs::MaxBitmapBytes);
-
 bool IsBmpType(const QString& Type) {
   return Type.compare(QLatin1String("image/bmp"), Qt::CaseInsensitive) == 0 ||
          Type.compare(QLatin1String("image/x-bmp"), Qt::CaseInsensitive) == 0 ||
@@ -88,7 +85,7 @@ std::optional<std::vector<std::uint8_t>> TClipboardRead::BmpBytes() {
   if (F->Reader) {
     for (const QString& Type : F->Targets()) {
       if (!IsBmpType(Type)) continue;
-      if (std::optional<QByteArray> Got = F->Reader->Fetch(Type, MaxClipboardBytes)) {
+      if (std::optional<QByteArray> Got = F->Reader->Fetch(Type, MaxPictureBytes)) {
         Bytes = *Got;
         break;
       }
@@ -107,7 +104,7 @@ bool TClipboardRead::Bitmap(TBitmap& Out) {
   QImage Image;
   if (F->Reader) {
     for (const QString& Type : PictureTypes(F->Targets())) {
-      const std::optional<QByteArray> Bytes = F->Reader->Fetch(Type, MaxClipboardBytes);
+      const std::optional<QByteArray> Bytes = F->Reader->Fetch(Type, MaxPictureBytes);
       if (!Bytes) continue;
       QString Error;
       Image = DecodePicture(*Bytes, Error);

@@ -21,9 +21,6 @@ namespace platform {
 
 namespace {
 
-// A picture file larger than any picture within the bounds is not read at all.
-constexpr std::int64_t MaxPictureFileBytes = 2 * funcs::MaxBitmapBytes;
-
 QString Quoted(const QString& Path) {
   return QLatin1Char('"') + Path + QLatin1Char('"');
 }
@@ -65,7 +62,7 @@ QByteArray ReadRegularFile(const QString& Path) {
   if (::fstat(File.Get(), &Info) != 0) CannotOpen(Path, SystemReason(errno));
   if (S_ISDIR(Info.st_mode)) CannotOpen(Path, QStringLiteral("it is a folder"));
   if (!S_ISREG(Info.st_mode)) CannotOpen(Path, QStringLiteral("it is not a regular file"));
-  if (Info.st_size > MaxPictureFileBytes) NotAPicture(Path, QStringLiteral("Bitmap is too large"));
+  if (Info.st_size > MaxPictureBytes) NotAPicture(Path, QStringLiteral("Bitmap is too large"));
   QByteArray Bytes(qsizetype(Info.st_size), Qt::Uninitialized);
   qsizetype Done = 0;
   while (Done < Bytes.size()) {

@@ -8,8 +8,13 @@
 #include <QStringList>
 
 #include "bitmap.h"
+#include "fastdib.h"
 
 namespace platform {
+
+// The most bytes a picture within the engine's bounds takes in any format (16-bit channels
+// uncompressed: 8 a pixel); files and clipboard data past it are not read.
+inline constexpr qsizetype MaxPictureBytes = qsizetype(2 * funcs::MaxBitmapBytes);
 
 // Lets Qt's image readers allocate what the engine's bounds allow, and no more. Qt counts the
 // bytes of the format it decodes to (up to 8 a pixel for 16-bit channels); the pixel count is
