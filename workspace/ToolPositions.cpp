@@ -47,7 +47,7 @@ void MoveFrame(QWidget* Window, QPoint P) {
 // or a value far out) is put onto the nearest screen, so the user can reach it. In 64 bits: the
 // saved value may be as far out as an integer goes.
 void KeepOnScreen(QWidget* Window) {
-  const QSize Size = Window->frameGeometry().size();
+  const QSize Size = Window->frameSize();
   const long long L = Window->x(), T = Window->y();
   const long long R = L + Size.width(), B = T + Size.height(); // exclusive
   QScreen* Nearest = nullptr;
@@ -111,12 +111,16 @@ void TfmMain::ApplyToolPositions(QSettings& Settings) {
     }
     bool Ok = false;
     // Through the text: QVariant's own toInt would wrap 2147483648 and accept it.
-    const int Value = Settings.value(V.Name).toString().toInt(&Ok);
+    int Value = Settings.value(V.Name).toString().toInt(&Ok);
     if (!Ok) {
       platform::ShowError(QStringLiteral("Invalid data type for '%1'").arg(V.Name));
       return;
     }
     if (!V.Window) continue;
+    // Far beyond any screen set-up, a position only overflows Qt's geometry arithmetic; such a
+    // tool is brought back onto a screen afterwards anyway.
+    constexpr int Far = 1 << 24;
+    Value = std::clamp(Value, -Far, Far);
     if (V.Axis == TAxis::X)
       MoveFrame(V.Window, QPoint(Value, V.Window->y()));
     else
