@@ -25,8 +25,8 @@ bool IsBmpType(const QString& Type) {
          Type.compare(QLatin1String("image/x-ms-bmp"), Qt::CaseInsensitive) == 0;
 }
 
-// The picture formats Qt decodes, in the order to try them: PNG first (lossless, what most
-// programs offer), then the others as offered.
+// The picture formats to try, in order: PNG first (lossless, what most programs offer), then
+// BMP and the others Qt decodes as offered.
 QStringList PictureTypes(const QStringList& Offered) {
   QStringList Readable;
   for (const QByteArray& Type : QImageReader::supportedMimeTypes())
@@ -34,7 +34,8 @@ QStringList PictureTypes(const QStringList& Offered) {
   QStringList Types;
   if (Offered.contains(QStringLiteral("image/png"))) Types << QStringLiteral("image/png");
   for (const QString& Type : Offered)
-    if (!Types.contains(Type) && Readable.contains(Type, Qt::CaseInsensitive)) Types << Type;
+    if (!Types.contains(Type) && (IsBmpType(Type) || Readable.contains(Type, Qt::CaseInsensitive)))
+      Types << Type;
   return Types;
 }
 
@@ -107,7 +108,10 @@ bool TClipboardRead::Bitmap(TBitmap& Out) {
       const std::optional<QByteArray> Bytes = F->Reader->Fetch(Type, MaxPictureBytes);
       if (!Bytes) continue;
       QString Error;
-      Image = DecodePicture(*Bytes, Error);
+      // A BMP through our own reader first, as the engine reads it; one it refuses may still be
+      // a picture Qt reads.
+      if (IsBmpType(Type)) Image = DecodeBmpOrDib(*Bytes, Error);
+      if (Image.isNull()) Image = DecodePicture(*Bytes, Error);
       if (!Image.isNull()) break;
     }
   } else if (QClipboard* Board = Clipboard()) {

@@ -137,6 +137,18 @@ QImage DecodePicture(const QByteArray& Bytes, QString& Error) {
   return Image;
 }
 
+QImage DecodeBmpOrDib(const QByteArray& Bytes, QString& Error) {
+  funcs::TFastDIB Dib;
+  try {
+    funcs::ReadBmpOrDibBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(Bytes.constData()), Bytes.size()), Dib);
+    return ImageFromDib(Dib);
+  } catch (const funcs::EBitmapError& E) {
+    Error = QString::fromUtf8(E.what());
+    return {};
+  }
+}
+
 void ReadPictureFile(const QString& Path, TBitmap& Out) {
   const QByteArray Bytes = ReadRegularFile(Path);
   if (Bytes.isEmpty()) NotAPicture(Path, QStringLiteral("the file is empty"));

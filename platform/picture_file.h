@@ -25,6 +25,10 @@ void AllowBoundedImages();
 // when the declared size passes the bounds. Null, with the reason in Error, when unreadable.
 QImage DecodePicture(const QByteArray& Bytes, QString& Error);
 
+// A BMP file or a bare DIB (as the clipboard carries them) through the engine's own reader, so
+// the picture shown is the one the searches see. Null, with the reason in Error, when refused.
+QImage DecodeBmpOrDib(const QByteArray& Bytes, QString& Error);
+
 // The picture in a file: a regular file only (no pipe, device or folder, so nothing can block or
 // never end), BMP through the engine's reader, any other format Qt reads. Throws
 // funcs::EBitmapError (not a picture it can read) or std::runtime_error (cannot be opened or

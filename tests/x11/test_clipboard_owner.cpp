@@ -121,4 +121,37 @@ TEST_F(ClipboardOwnerTest, ALargeBitmapAnotherProgramOffersOpensWhole) {
   EXPECT_EQ(Shot.Image().pixel(0, 0) & 0xFFFFFF, 0x1478DCu);
 }
 
+// Some programs put a bare DIB (no file header) under image/bmp, as the clipboard of another
+// system carries it; the window shows what the engine reads from it.
+TEST_F(ClipboardOwnerTest, ABareDibAnotherProgramOffersOpens) {
+  QImage Picture(7, 5, QImage::Format_RGB32);
+  for (int Y = 0; Y < 5; ++Y)
+    for (int X = 0; X < 7; ++X)
+      Picture.setPixel(X, Y, qRgb(X * 30, Y * 50, 200 - X * Y));
+  platform::TBitmap B;
+  B.SetImage(Picture);
+  const QString Bmp = Home.filePath("picture.bmp");
+  B.SaveToFile(Bmp.toStdString());
+  QFile In(Bmp);
+  ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+  const QByteArray Dib = In.readAll().mid(14);
+  In.close();
+  QFile Out(Home.filePath("picture.dib"));
+  ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+  Out.write(Dib);
+  Out.close();
+
+  StartWindows();
+  TBackground Xclip("xclip",
+                    {"-selection", "clipboard", "-t", "image/bmp", "-i", Out.fileName(), "-quiet"});
+  ASSERT_TRUE(WaitUntil([] {
+    TRun T = RunProgram("xclip", {"-selection", "clipboard", "-o", "-t", "TARGETS"}, 5000);
+    return T.ExitCode == 0 && T.Out.contains("image/bmp");
+  }));
+  fmMain->mmCopyCB->trigger();
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+  ASSERT_EQ(fmMain->ChildCount(), 1);
+  EXPECT_EQ(fmMain->ActiveChild()->Screenshot().Image(), B.Image());
+}
+
 } // namespace
