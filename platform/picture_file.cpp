@@ -104,7 +104,7 @@ bool IsBmp(const QByteArray& Bytes) {
 
 void AllowBoundedImages() {
   static const bool Done = [] {
-    QImageReader::setAllocationLimit(int((2 * funcs::MaxBitmapBytes) >> 20));
+    QImageReader::setAllocationLimit(int(funcs::MaxBitmapBytes >> 20));
     return true;
   }();
   (void)Done;

@@ -12,13 +12,13 @@
 
 namespace platform {
 
-// The most bytes a picture within the engine's bounds takes in any format (16-bit channels
-// uncompressed: 8 a pixel); files and clipboard data past it are not read.
+// The most bytes read from a picture file or the clipboard: room for any picture within the
+// engine's bounds, whatever its format's headers and depth; what has more is not read at all.
 inline constexpr qsizetype MaxPictureBytes = qsizetype(2 * funcs::MaxBitmapBytes);
 
-// Lets Qt's image readers allocate what the engine's bounds allow, and no more. Qt counts the
-// bytes of the format it decodes to (up to 8 a pixel for 16-bit channels); the pixel count is
-// checked against the engine's bound before anything is decoded.
+// Lets Qt's image readers allocate what the engine's bounds allow (512 MiB) rather than Qt's
+// smaller default. Qt counts the bytes of the format it decodes to; the pixel count is checked
+// against the engine's bound before anything is decoded where the format declares its size.
 void AllowBoundedImages();
 
 // Picture bytes as Qt reads them (PNG, JPEG, GIF's first frame, ...), refused before decoding
