@@ -42,7 +42,8 @@ int Delivered(std::ostream& Out, std::ostream& Err, int Code) {
   return ExitError;
 }
 
-// The search itself; the hits as edge rectangles, in reading order, at most Limit (0: all).
+} // namespace
+
 funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
                      const std::optional<funcs::TFastDIB>& Pattern, std::ostream& Err) {
   const std::size_t Limit = HitLimit(Options);
@@ -55,7 +56,16 @@ funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
                                  Options.TransColor, Options.RectText, Result);
   } else {
     const funcs::TSFont& Font = Options.FontSettings.Font;
-    Found = funcs::FindTextIn(Haystack, Options.Subject, Font, FirstOnly, Options.RectText, Result);
+    const platform::TTextLook Look{Font, Options.FontSettings.Rendering, Options.Dpi};
+    funcs::TFontSettings Matched = Options.FontSettings;
+    if (Options.MatchAuto)
+      Found = funcs::FindTextAutoIn(Haystack, Options.Subject, Look, FirstOnly, Options.RectText,
+                                    Result, Matched.Rendering);
+    else
+      Found =
+          funcs::FindTextIn(Haystack, Options.Subject, Look, FirstOnly, Options.RectText, Result);
+    if (Found && Options.ShowMatch)
+      Err << "matched: " << funcs::FontSettingsToText(Matched) << '\n';
     if (!Found) NoteMissingFace(Font, Err);
   }
   funcs::TRects Hits;
@@ -64,6 +74,8 @@ funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
   return Hits;
 }
 
+namespace {
+
 // identify: the font settings strings, one a line.
 int Identify(const TOptions& Options, const funcs::TFastDIB& Picture, std::ostream& Out,
              std::ostream& Err) {
@@ -71,6 +83,7 @@ int Identify(const TOptions& Options, const funcs::TFastDIB& Picture, std::ostre
   funcs::TextToRect(Options.RectText, Rect);
   funcs::TIdentifyOptions Wanted;
   Wanted.All = Options.All;
+  Wanted.Dpi = Options.Dpi;
   std::vector<funcs::TIdentified> Found;
   try {
     if (funcs::IdentifyText(Picture, Options.Subject, Rect, Wanted, Found) !=

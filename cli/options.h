@@ -30,6 +30,12 @@ struct TOptions {
   bool Center = false; // report each hit's centre point
   std::size_t Max = 0; // at most this many hits; 0: all
   bool All = false;    // identify: every font that draws the text alike
+  // Text: Auto tries the toolkits' renderings in turn (AutoRenderings); ShowMatch prints the
+  // font settings string that found the text; Dpi turns points into pixels (0: the screen's;
+  // 96 with --in unless --dpi says otherwise).
+  bool MatchAuto = false;
+  bool ShowMatch = false;
+  double Dpi = 0;
 };
 
 // A file name that means standard input.

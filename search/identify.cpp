@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -18,6 +19,8 @@
 #include "find.h"
 #include "fontstrikes.h"
 #include "matcher.h"
+#include "text_match.h"
+#include "text_rendering.h"
 #include "textfont.h"
 
 namespace funcs {
@@ -29,13 +32,23 @@ namespace {
 constexpr int Slack = 2;
 // Ink colours tried: the most frequent colours of the rectangle after its background.
 constexpr std::size_t MaxInkColours = 4;
+// Smoothed text shows at least this many colours between its background and its ink.
+constexpr std::size_t MinBlendColours = 3;
 
 std::uint32_t Key(TColorTriple C) {
   return std::uint32_t(C.R) | std::uint32_t(C.G) << 8 | std::uint32_t(C.B) << 16;
 }
 
+TColor ToColor(TColorTriple C) {
+  return TColor(C.R) | TColor(C.G) << 8 | TColor(C.B) << 16;
+}
+
 TColorTriple PixelAtXY(const TFastDIB& Picture, int X, int Y) {
   return Picture.PixelAt(Picture.Height() - 1 - Y, X);
+}
+
+int Distance(TColorTriple A, TColorTriple B) {
+  return std::max({std::abs(A.R - B.R), std::abs(A.G - B.G), std::abs(A.B - B.B)});
 }
 
 // Where one colour lies in the picture, as a summed-area table: how much of it a region holds
@@ -77,6 +90,16 @@ public:
     return E;
   }
 
+  // True when some row of [Y0, Y1) holds at least Pixels of the colour within [X0, X1): where
+  // an underline or a strike-out line of that length can be.
+  bool HasRow(int X0, int Y0, int X1, int Y1, int Pixels) const {
+    X0 = std::clamp(X0, 0, W), X1 = std::clamp(X1, 0, W);
+    Y0 = std::clamp(Y0, 0, H), Y1 = std::clamp(Y1, 0, H);
+    for (int Y = Y0; Y < Y1; ++Y)
+      if (X0 < X1 && int(Count(X0, Y, X1, Y + 1)) >= Pixels) return true;
+    return false;
+  }
+
 private:
   // The first value in [Lo, Hi) for which the monotonic Test holds (Hi - 1 when none does).
   template <class F> static int First(int Lo, int Hi, F Test) {
@@ -96,23 +119,22 @@ private:
   std::vector<std::uint32_t> Sat;
 };
 
-// A face at one size and weight/slant, as its metrics measure it.
 // What the font's metrics say of the text, without drawing it.
 struct TMetrics {
   int Advance = 0, CellHeight = 0, InkWidth = 0, InkHeight = 0;
 };
 
-TMetrics Measure(const TSFont& Font, const QString& Text) {
-  const QFontMetrics Metrics(platform::MakeQFont(Font));
+TMetrics Measure(const platform::TTextLook& Look, const QString& Text) {
+  const QFontMetrics Metrics(platform::MakeLookFont(Look));
   const QRect Ink = Metrics.tightBoundingRect(Text);
   return {Metrics.horizontalAdvance(Text), Metrics.ascent() + Metrics.descent(), Ink.width(),
           Ink.height()};
 }
 
 // Loading a face at a size is the dear part (the font system does it one at a time), so every
-// face is measured at one size and its other sizes are first judged by scaling: hinting moves
-// a glyph's width by less than a pixel, so the scaled width is off by less than a pixel a
-// character, plus a margin for faces that hint small sizes wider or narrower.
+// face is measured at one size and its other sizes are first judged by scaling: hinting and
+// toolkit spacing move a glyph's advance by less than a pixel, so the scaled width is off by
+// less than a pixel a character, plus a margin for faces that hint small sizes wider.
 struct TEstimate {
   double Low = 0, Mid = 0, High = 0;
 };
@@ -129,7 +151,8 @@ constexpr int ReferencePixels = 48;
 // A face at one size and weight/slant, in the ink colours that may draw it.
 struct TCandidate {
   std::string Face;
-  int Points = 0;         // the whole points that draw it
+  int Pixels = 0;         // the size drawn
+  int Points = 0;         // the whole points that draw it; 0: only a pixel size does
   std::uint8_t Style = 0; // bold and italic only
   unsigned Inks = 0;      // bit I: the I-th ink colour may draw it
   TEstimate Width;        // of the text's ink
@@ -139,31 +162,35 @@ struct TCandidate {
 
 struct THit {
   int Order = 0;
-  TSFont Font;
+  std::size_t Rendering = 0; // in AutoRenderings() order
+  platform::TTextLook Look;
   TRect Hit{};
   std::size_t InkPixels = 0;
+  TTextMask Mask;
 };
 
-// The whole points that draw each pixel size at the drawing's DPI (first such size wins).
-std::map<int, int> PointsForPixels(int MinPixels, int MaxPixels) {
+// The whole points that draw each pixel size at Dpi (the first such size wins).
+std::map<int, int> PointsForPixels(double Dpi) {
   std::map<int, int> Result;
-  for (int Points = 1; Points < 4096; ++Points) {
-    const int Pixels = platform::PointsToPixels(Points);
-    if (Pixels > MaxPixels) break;
-    if (Pixels >= MinPixels) Result.emplace(Pixels, Points);
+  for (int Points = 1; Points <= int(MaxTextPoints); ++Points) {
+    const int Pixels = int(std::lround(PixelSize(Points, {}, Dpi)));
+    if (Pixels > MaxTextPixels) break;
+    Result.emplace(Pixels, Points);
   }
   return Result;
 }
 
-// The whole points nearest to a pixel size (a strike draws at its own size whatever they say).
-int NearestPoints(int Pixels) {
-  int Best = 1;
-  for (int Points = 1; Points < 4096; ++Points) {
-    const int P = platform::PointsToPixels(Points);
-    if (std::abs(P - Pixels) < std::abs(platform::PointsToPixels(Best) - Pixels)) Best = Points;
-    if (P > Pixels) break;
+// A look that draws Pixels: in whole points where some do at Dpi, else in pixels.
+platform::TTextLook LookAt(const TCandidate& C, std::uint8_t Style, TColor Color,
+                           const TTextRendering& Rendering, double Dpi) {
+  platform::TTextLook Look{TSFont{C.Face, C.Points, Color, Style}, Rendering, Dpi};
+  Look.Rendering.Points = 0;
+  Look.Rendering.Pixels = 0;
+  if (C.Points <= 0) {
+    Look.Font.Size = std::max(1, int(std::lround(C.Pixels * 72.0 / Dpi)));
+    Look.Rendering.Pixels = C.Pixels;
   }
-  return Best;
+  return Look;
 }
 
 // Runs Work(I) for I in [0, Count) on Threads threads; the first exception is rethrown here.
@@ -191,30 +218,57 @@ template <class F> void ParallelFor(std::size_t Count, int Threads, F Work) {
   if (Failure) std::rethrow_exception(Failure);
 }
 
-std::size_t InkPixels(const TFastDIB& Pattern, TColorTriple TransColor) {
-  std::size_t N = 0;
-  for (int R = 0; R < Pattern.Height(); ++R)
-    for (int C = 0; C < Pattern.Width(); ++C)
-      N += SameColor(Pattern.PixelAt(R, C), TransColor) ? 0 : 1;
-  return N;
+// The text in Look at a place of Rect, searched as the text search does (each pen phase, the
+// rendering's tolerance, only where it can be seen), but each phase's fully covered pixels are
+// first looked for exactly, by the image search: only the places where they all show the ink
+// are judged by the text matcher. A hit's place and mask go to Hit and Mask.
+bool FindLook(const TFastDIB& Picture, const platform::TTextLook& Look, const std::string& Text,
+              TRect Rect, TRect& Hit, TTextMask& Mask) {
+  // The places judged per phase; more exact matches than this are a solid area, not a text.
+  constexpr std::size_t MaxPlaces = 64;
+  TTextMatchOptions Options;
+  Options.Ink = ColorToTriple(Look.Font.Color);
+  Options.Tolerance = EffectiveTolerance(Look.Rendering);
+  Options.FirstOnly = true;
+  const TColorTriple Trans = ColorToTriple(TextBackgroundColor(Look.Font.Color));
+  const int Phases = platform::PenPhases(Look.Rendering);
+  for (int Phase = 0; Phase < Phases; ++Phase) {
+    TTextMask M = platform::DrawTextMask(Look, Text, double(Phase) / Phases, Picture.Width(),
+                                         Picture.Height());
+    if (M.Width == 0) continue;
+    const int Channels = M.Subpixel ? 3 : 1;
+    TFastDIB Full;
+    Full.Allocate(M.Width, M.Height, 24);
+    bool Any = false;
+    for (int Y = 0; Y < M.Height; ++Y)
+      for (int X = 0; X < M.Width; ++X) {
+        const std::uint8_t* Cov = &M.Coverage[(std::size_t(Y) * M.Width + X) * Channels];
+        const bool Covered =
+            std::all_of(Cov, Cov + Channels, [](std::uint8_t V) { return V == 255; });
+        Any = Any || Covered;
+        const TColorTriple Colour = Covered ? Options.Ink : Trans;
+        std::uint8_t* Out = Full.RowPtr(M.Height - 1 - Y) + std::size_t(X) * 3;
+        Out[0] = Colour.B, Out[1] = Colour.G, Out[2] = Colour.R;
+      }
+    if (!Any) continue;
+    TRects Places;
+    if (!FindPattern(Picture, Full, false, true, Trans, Rect, Places)) continue;
+    for (std::size_t I = 0; I < Places.size() && I < MaxPlaces; ++I) {
+      const TRect& P = Places[I];
+      TRects Rects;
+      if (!FindTextMask(Picture, M, Options, {P.Left, P.Bottom, 0, 0}, Rects)) continue;
+      const TRect& R = Rects.front();
+      Hit = {R.Left, R.Bottom, R.Right, R.Top};
+      Mask = std::move(M);
+      return true;
+    }
+  }
+  return false;
 }
 
-// The picture pixels a hit's ink covers, as picture offsets.
-std::vector<std::uint64_t> CoveredPixels(const THit& Hit, const std::string& Text,
-                                         const TFastDIB& Picture) {
-  TFastDIB Pattern;
-  TColorTriple Trans{};
-  std::vector<std::uint64_t> Covered;
-  if (!DrawTextPattern(Hit.Font, Text, Picture.Width(), Picture.Height(), Pattern, Trans))
-    return Covered;
-  for (int R = 0; R < Pattern.Height(); ++R)
-    for (int C = 0; C < Pattern.Width(); ++C)
-      if (!SameColor(Pattern.PixelAt(R, C), Trans)) {
-        const std::uint64_t Y = std::uint64_t(Hit.Hit.Top) + (Pattern.Height() - 1 - R);
-        Covered.push_back(Y * std::uint64_t(Picture.Width()) + std::uint64_t(Hit.Hit.Left + C));
-      }
-  std::sort(Covered.begin(), Covered.end());
-  return Covered;
+std::size_t CoveredPixels(const TTextMask& Mask) {
+  return std::size_t(std::count_if(Mask.Coverage.begin(), Mask.Coverage.end(),
+                                   [](std::uint8_t C) { return C >= 128; }));
 }
 
 void CheckInput(const TFastDIB& Picture, const std::string& Text, TRect Rect) {
@@ -231,9 +285,15 @@ void CheckInput(const TFastDIB& Picture, const std::string& Text, TRect Rect) {
                          ")");
 }
 
-// The rectangle's colours other than its background (its most frequent one), most frequent
-// first.
-std::vector<TColorTriple> InkColours(const TFastDIB& Picture, TRect Rect) {
+// The colours the text may be drawn in: the rectangle's most frequent colours after its
+// background (the ink of unsmoothed text) and the colour farthest from the background (the far
+// end of smoothed text's blend). Blends tells whether the rectangle shows smoothing at all.
+struct TInks {
+  std::vector<TColorTriple> Colours;
+  bool Blends = false;
+};
+
+TInks InkColours(const TFastDIB& Picture, TRect Rect) {
   std::unordered_map<std::uint32_t, std::pair<std::size_t, TColorTriple>> Counts;
   for (int Y = Rect.Top; Y < Rect.Top + Rect.Bottom; ++Y)
     for (int X = Rect.Left; X < Rect.Left + Rect.Right; ++X) {
@@ -248,9 +308,28 @@ std::vector<TColorTriple> InkColours(const TFastDIB& Picture, TRect Rect) {
   std::sort(Sorted.begin(), Sorted.end(), [](const auto& A, const auto& B) {
     return A.first != B.first ? A.first > B.first : Key(A.second) < Key(B.second);
   });
-  std::vector<TColorTriple> Inks;
-  for (std::size_t I = 1; I < Sorted.size() && Inks.size() < MaxInkColours; ++I)
-    Inks.push_back(Sorted[I].second);
+  TInks Inks;
+  if (Sorted.size() < 2) return Inks;
+  const TColorTriple Ground = Sorted[0].second;
+  for (std::size_t I = 1; I < Sorted.size() && Inks.Colours.size() < MaxInkColours; ++I)
+    Inks.Colours.push_back(Sorted[I].second);
+  TColorTriple Far = Sorted[1].second;
+  for (const auto& [N, C] : Sorted)
+    if (Distance(C, Ground) > Distance(Far, Ground)) Far = C;
+  if (std::none_of(Inks.Colours.begin(), Inks.Colours.end(),
+                   [&](TColorTriple C) { return Key(C) == Key(Far); }))
+    Inks.Colours.push_back(Far);
+  // Colours strictly between the background and the far ink, channel by channel.
+  std::size_t Between = 0;
+  for (const auto& [N, C] : Sorted) {
+    const auto Inside = [](int V, int A, int B) {
+      return std::min(A, B) <= V && V <= std::max(A, B);
+    };
+    if (Key(C) != Key(Ground) && Key(C) != Key(Far) && Inside(C.R, Ground.R, Far.R) &&
+        Inside(C.G, Ground.G, Far.G) && Inside(C.B, Ground.B, Far.B))
+      ++Between;
+  }
+  Inks.Blends = Between >= MinBlendColours;
   return Inks;
 }
 
@@ -285,22 +364,27 @@ TIdentifyOutcome IdentifyText(const TFastDIB& Picture, const std::string& Text, 
   if (Faces.empty()) throw EIdentifyInput("no font faces are installed");
   const int Threads = Options.Threads > 0 ? Options.Threads
                                           : int(std::max(1u, std::thread::hardware_concurrency()));
+  const double Dpi = Options.Dpi > 0 ? Options.Dpi : platform::ScreenDpi();
   auto Cancelled = [&] { return Options.Cancel && Options.Cancel->load(); };
 
-  const std::vector<TColorTriple> Inks = InkColours(Picture, Rect);
-  if (Inks.empty()) return TIdentifyOutcome::NotFound;
+  const TInks Inks = InkColours(Picture, Rect);
+  if (Inks.Colours.empty()) return TIdentifyOutcome::NotFound;
+  // Smoothed renderings only where the rectangle shows blends; unsmoothed ones always.
+  std::vector<std::pair<std::size_t, TTextRendering>> Renderings;
+  {
+    const std::vector<TTextRendering> Auto = AutoRenderings();
+    for (std::size_t I = 0; I < Auto.size(); ++I)
+      if (!IsSmoothed(Auto[I]) || Inks.Blends) Renderings.emplace_back(I, Auto[I]);
+  }
 
   // Every face and weight/slant at the reference size (a strike at its own), measured.
   struct TFaceStyle {
     std::string Face;
     std::uint8_t Style = 0;
     int Pixels = 0; // the strike's own size; 0 for a scalable face
-    int Points = 0; // the points measured at
     TMetrics Metrics;
   };
-  const std::map<int, int> Sizes = PointsForPixels(Options.MinPixels, Options.MaxPixels);
-  const int ReferencePoints = NearestPoints(ReferencePixels);
-  const int ReferenceDrawn = platform::PointsToPixels(ReferencePoints);
+  const std::map<int, int> Points = PointsForPixels(Dpi);
   std::vector<TFaceStyle> FaceStyles;
   for (const std::string& Face : Faces) {
     int Pixels = 0;
@@ -309,52 +393,58 @@ TIdentifyOutcome IdentifyText(const TFastDIB& Picture, const std::string& Text, 
       Pixels = Strike->PixelSize;
     }
     for (std::uint8_t Style : {std::uint8_t(0), fsBold, fsItalic, std::uint8_t(fsBold | fsItalic)})
-      FaceStyles.push_back(
-          {Face, Style, Pixels, Pixels > 0 ? NearestPoints(Pixels) : ReferencePoints, TMetrics{}});
+      FaceStyles.push_back({Face, Style, Pixels, TMetrics{}});
   }
   const QString QText = QString::fromStdString(Text);
   const std::size_t Characters = std::size_t(QText.size());
   ParallelFor(FaceStyles.size(), Threads, [&](std::size_t I) {
     if (Cancelled()) return;
     TFaceStyle& F = FaceStyles[I];
-    F.Metrics = Measure(TSFont{F.Face, F.Points, clBlack, F.Style}, QText);
+    TTextRendering Plain;
+    Plain.Pixels = F.Pixels > 0 ? F.Pixels : ReferencePixels;
+    F.Metrics = Measure({TSFont{F.Face, 8, clBlack, F.Style}, Plain, Dpi}, QText);
   });
   if (Cancelled()) return TIdentifyOutcome::Cancelled;
 
-  // Each face at each size and in each ink colour, kept when the ink where its cell can lie
-  // may be wide and high enough for it.
+  // Each face at each size, kept when the ink of some colour where its cell can lie may be
+  // wide and high enough for it.
   std::vector<TInkMap> Maps;
-  for (TColorTriple Ink : Inks)
+  for (TColorTriple Ink : Inks.Colours)
     Maps.emplace_back(Picture, Ink);
   std::vector<TCandidate> Candidates;
   for (const TFaceStyle& F : FaceStyles) {
     const TMetrics& M = F.Metrics;
     if (M.Advance <= 0 || M.CellHeight <= 0) continue;
-    std::vector<std::pair<int, int>> PixelsPoints;
+    std::vector<int> Sizes;
     if (F.Pixels > 0)
-      PixelsPoints.emplace_back(F.Pixels, F.Points);
+      Sizes.push_back(F.Pixels);
     else
-      PixelsPoints.assign(Sizes.begin(), Sizes.end());
-    const int At = F.Pixels > 0 ? F.Pixels : ReferenceDrawn;
-    for (const auto& [Pixels, Points] : PixelsPoints) {
+      for (int P = Options.MinPixels; P <= Options.MaxPixels; ++P)
+        Sizes.push_back(P);
+    const int At = F.Pixels > 0 ? F.Pixels : ReferencePixels;
+    for (int Pixels : Sizes) {
       const TEstimate Advance = Scaled(M.Advance, At, Pixels, Characters);
       const TEstimate Cell = Scaled(M.CellHeight, At, Pixels, 1);
       if (Advance.Low > Picture.Width() || Cell.Low > Picture.Height()) continue;
       const TEstimate Width = Scaled(M.InkWidth, At, Pixels, Characters);
       const TEstimate Height = Scaled(M.InkHeight, At, Pixels, 1);
       unsigned Fitting = 0;
-      for (std::size_t C = 0; C < Inks.size(); ++C) {
+      for (std::size_t C = 0; C < Inks.Colours.size(); ++C) {
         const TInkMap::TExtent E =
             Maps[C].Extent(Rect.Left, Rect.Top, Rect.Left + Rect.Right + int(Advance.High) + 1,
                            Rect.Top + Rect.Bottom + int(Cell.High) + 1);
         if (E.Pixels > 0 && Width.Low <= E.Width + Slack && Height.Low <= E.Height + Slack)
           Fitting |= 1u << C;
       }
-      if (Fitting) Candidates.push_back({F.Face, Points, F.Style, Fitting, Width, Height.Mid, 0});
+      if (!Fitting) continue;
+      // A strike is named by its face; its size field is the pixels it draws.
+      const auto P = Points.find(Pixels);
+      const int WholePoints = F.Pixels == 0 && P != Points.end() ? P->second : 0;
+      Candidates.push_back({F.Face, Pixels, WholePoints, F.Style, Fitting, Width, Height.Mid, 0});
     }
   }
   // The widest first: the text covers the most ink there, and a narrower face that also fits
-  // (a part of it, the same text without its underline) comes later.
+  // (a part of it) comes later.
   std::stable_sort(
       Candidates.begin(), Candidates.end(), [](const TCandidate& A, const TCandidate& B) {
         return A.Width.Mid != B.Width.Mid ? A.Width.Mid > B.Width.Mid : A.Height > B.Height;
@@ -370,45 +460,45 @@ TIdentifyOutcome IdentifyText(const TFastDIB& Picture, const std::string& Text, 
   ParallelFor(Candidates.size(), Threads, [&](std::size_t I) {
     const TCandidate& Cand = Candidates[I];
     const int Tried = ++Done;
-    if (Options.Progress && (Tried % 64 == 0 || Tried == Total)) Options.Progress(Tried, Total);
+    if (Options.Progress && (Tried % 16 == 0 || Tried == Total)) Options.Progress(Tried, Total);
     if (Cancelled()) return;
     // Once a hit is known, faces clearly narrower can only cover a part of its ink.
     if (!Options.All && WidestHit >= 0 && Cand.Width.High + Slack < WidestHit) return;
-    TSFont Font{Cand.Face, Cand.Points, 0, Cand.Style};
     // Measured now at its own size: the exact prune before drawing.
-    const TMetrics M = Measure(Font, QText);
+    const platform::TTextLook Plain = LookAt(Cand, Cand.Style, clBlack, {}, Dpi);
+    const TMetrics M = Measure(Plain, QText);
     if (M.Advance <= 0 || M.CellHeight <= 0 || M.Advance > Picture.Width() ||
         M.CellHeight > Picture.Height())
       return;
-    for (std::size_t C = 0; C < Inks.size(); ++C) {
+    for (std::size_t C = 0; C < Inks.Colours.size(); ++C) {
       if (!(Cand.Inks & (1u << C))) continue;
-      const TInkMap::TExtent E =
-          Maps[C].Extent(Rect.Left, Rect.Top, Rect.Left + Rect.Right + M.Advance,
-                         Rect.Top + Rect.Bottom + M.CellHeight);
-      if (M.InkWidth > E.Width + Slack || M.InkHeight > E.Height + Slack) continue;
-      const TColorTriple Ink = Inks[C];
-      Font.Color = TColor(Ink.R) | TColor(Ink.G) << 8 | TColor(Ink.B) << 16;
-      // Underline and strike-out only add ink: tried only where the plain text is there.
-      for (std::uint8_t Lines :
-           {std::uint8_t(0), fsUnderline, fsStrikeOut, std::uint8_t(fsUnderline | fsStrikeOut)}) {
-        Font.Style = std::uint8_t(Cand.Style | Lines);
-        TFastDIB Pattern;
-        TColorTriple Trans{};
-        TRects Rects;
-        if (!DrawTextPattern(Font, Text, Picture.Width(), Picture.Height(), Pattern, Trans) ||
-            !FindPattern(Picture, Pattern, true, true, Trans, Rect, Rects)) {
-          if (Lines == 0) break;
-          continue;
-        }
-        const TRect& R = Rects.front();
-        THit Hit{Cand.Order, Font, TRect{R.Left, R.Bottom, R.Right, R.Top},
-                 InkPixels(Pattern, Trans)};
-        {
-          const std::lock_guard<std::mutex> Lock(HitsLock);
-          Hits.push_back(Hit);
-        }
-        int Widest = WidestHit;
-        while (M.InkWidth > Widest && !WidestHit.compare_exchange_weak(Widest, M.InkWidth)) {
+      const int X1 = Rect.Left + Rect.Right + M.Advance + Slack;
+      const int Y1 = Rect.Top + Rect.Bottom + M.CellHeight;
+      const TInkMap::TExtent E = Maps[C].Extent(Rect.Left, Rect.Top, X1, Y1);
+      // Kerning and toolkit spacing move each glyph by less than a pixel.
+      const int Spacing = int(Characters) / 2 + 1;
+      if (M.InkHeight > E.Height + Slack || M.InkWidth > E.Width + Slack + Spacing) continue;
+      const bool PlainFits = M.InkWidth <= E.Width + Slack;
+      // Lines are tried only where a row of ink as long as the text is.
+      const bool Lines = Maps[C].HasRow(Rect.Left, Rect.Top, X1, Y1, M.Advance * 3 / 4);
+      for (const auto& [Index, Rendering] : Renderings) {
+        if (!PlainFits && !Rendering.Kerning && !Rendering.ToolkitSpacing) continue;
+        for (std::uint8_t Decoration :
+             {std::uint8_t(0), fsUnderline, fsStrikeOut, std::uint8_t(fsUnderline | fsStrikeOut)}) {
+          if (Decoration != 0 && !Lines) break;
+          if (Cancelled()) return;
+          const platform::TTextLook Look = LookAt(Cand, std::uint8_t(Cand.Style | Decoration),
+                                                  ToColor(Inks.Colours[C]), Rendering, Dpi);
+          THit Hit{Cand.Order, Index, Look, TRect{}, 0, {}};
+          if (!FindLook(Picture, Look, Text, Rect, Hit.Hit, Hit.Mask)) continue;
+          Hit.InkPixels = CoveredPixels(Hit.Mask);
+          {
+            const std::lock_guard<std::mutex> Lock(HitsLock);
+            Hits.push_back(std::move(Hit));
+          }
+          int Widest = WidestHit;
+          while (M.InkWidth > Widest && !WidestHit.compare_exchange_weak(Widest, M.InkWidth)) {
+          }
         }
       }
     }
@@ -416,25 +506,31 @@ TIdentifyOutcome IdentifyText(const TFastDIB& Picture, const std::string& Text, 
   if (Cancelled()) return TIdentifyOutcome::Cancelled;
   if (Hits.empty()) return TIdentifyOutcome::NotFound;
 
-  // The best covers the most ink; among equals, the first tried (plain styles before lines).
+  // The best covers the most ink; among equals, the first rendering of Auto's order, then the
+  // first tried, then the fewest style bits.
   std::sort(Hits.begin(), Hits.end(), [](const THit& A, const THit& B) {
     if (A.InkPixels != B.InkPixels) return A.InkPixels > B.InkPixels;
+    if (A.Rendering != B.Rendering) return A.Rendering < B.Rendering;
     if (A.Order != B.Order) return A.Order < B.Order;
-    return A.Font.Style < B.Font.Style;
+    return A.Look.Font.Style < B.Look.Font.Style;
   });
   auto Settings = [](const THit& H) {
     TFontSettings S;
-    S.Font = H.Font;
+    S.Font = H.Look.Font;
+    S.Rendering = H.Look.Rendering;
     return S;
   };
-  Found.push_back({Settings(Hits.front()), Hits.front().Hit});
-  if (Options.All) {
-    const std::vector<std::uint64_t> Best = CoveredPixels(Hits.front(), Text, Picture);
-    for (std::size_t I = 1; I < Hits.size(); ++I)
-      if (Hits[I].InkPixels == Hits.front().InkPixels &&
-          CoveredPixels(Hits[I], Text, Picture) == Best)
-        Found.push_back({Settings(Hits[I]), Hits[I].Hit});
-  }
+  const THit& Best = Hits.front();
+  Found.push_back({Settings(Best), Best.Hit});
+  if (Options.All)
+    for (std::size_t I = 1; I < Hits.size(); ++I) {
+      const THit& H = Hits[I];
+      if (H.Hit.Left == Best.Hit.Left && H.Hit.Top == Best.Hit.Top &&
+          H.Mask.Width == Best.Mask.Width && H.Mask.Height == Best.Mask.Height &&
+          H.Mask.Coverage == Best.Mask.Coverage && H.Look.Font.Color == Best.Look.Font.Color &&
+          H.Rendering == Best.Rendering)
+        Found.push_back({Settings(H), H.Hit});
+    }
   return TIdentifyOutcome::Found;
 }
 

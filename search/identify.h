@@ -28,6 +28,8 @@ struct TIdentifyOptions {
   // The pixel sizes to try (raster strikes only at their own size).
   int MinPixels = 6;
   int MaxPixels = 96;
+  // The DPI that turns points into pixels; 0: the screen's.
+  double Dpi = 0;
   // Every setting that draws the text with the same pixels as the best, not only the best.
   bool All = false;
   // Worker threads; 0: one per core.

@@ -7,9 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "textfont.h"
 #include "types.h"
 
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +50,11 @@ public:
   void SetFontControls(const std::string& Name, int Size, funcs::TColor Color, std::uint8_t Style);
   // The font settings string Get font shows.
   QString FontSettingsString() const;
+  // The font and rendering the controls say, at the screen's DPI; false with a message when
+  // the size box holds no size a screen shows.
+  bool ReadLook(platform::TTextLook& Look, std::string& Error) const;
+  // Auto is the first choice of cbRendering; the named renderings follow in their order.
+  bool AutoChosen() const;
 
   void cbFontChange();
   void seSizeChange();
@@ -64,6 +72,8 @@ public:
   void SpeedButton2Click(); // Get font
   void btnDetectClick();    // Detect: the font of the text in the search rectangle
   ~TfmTextSearch() override;
+  void cbRenderingChange();
+  void seToleranceChange();
 
   std::uint8_t StyleFlags = 0;
 
@@ -97,6 +107,12 @@ public:
   bool Detecting() const;
   // Shows the hint when the active screenshot's search rectangle is the whole picture.
   void UpdateDetectHint();
+  QGroupBox* GroupBox3 = nullptr;
+  QLabel* lbRendering = nullptr;
+  QComboBox* cbRendering = nullptr;
+  QLabel* lbTolerance = nullptr;
+  QSpinBox* seTolerance = nullptr; // -1: the tolerance fitted to the rendering
+  QLabel* lbMessage = nullptr;
 
 private:
   void RefreshSample();

@@ -1,6 +1,7 @@
 // Detect: the font, size, colour and style in which "Text to find" is drawn in the active
 // screenshot's search rectangle, found in a worker thread while the window stays usable.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "fontstrikes.h"
 #include "identify.h"
 #include "spinedit.h"
+#include "textfont.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ struct TfmTextSearch::TDetectRun {
   funcs::TFastDIB Picture;
   std::string Text;
   funcs::TRect Rect{};
+  double Dpi = 0;
   std::atomic<bool> Cancel{false};
   std::atomic<int> Done{0}, Total{0};
   // Written by the worker before it ends, read by the window after.
@@ -109,6 +112,7 @@ void TfmTextSearch::btnDetectClick() {
   Run->Picture.CopyFromBitmap(Copy);
   Run->Text = etText->text().toStdString();
   Run->Rect = Rect;
+  Run->Dpi = platform::ScreenDpi();
   FDetect = Run;
   lbDetect->setText(QStringLiteral("Detecting..."));
   btnDetect->setEnabled(false);
@@ -127,6 +131,7 @@ void TfmTextSearch::btnDetectClick() {
   FDetectThread = QThread::create([Run] {
     funcs::TIdentifyOptions Options;
     Options.Cancel = &Run->Cancel;
+    Options.Dpi = Run->Dpi;
     Options.Progress = [Run](int Done, int Total) {
       Run->Done = Done;
       Run->Total = Total;
@@ -181,6 +186,25 @@ void TfmTextSearch::DetectFinished(TfmChild* Window) {
       cbFont->findText(QString::fromStdString(Font.Name) + "=", Qt::MatchStartsWith) < 0)
     cbFont->addItem(Item);
   SetFontControls(Font.Name, Font.Size, Font.Color, Font.Style);
+  // The size as the string writes it ("14px" where no whole points draw it), the rendering
+  // that drew it, and its fitted tolerance.
+  funcs::TFontSettings Size = Best.Settings;
+  Size.Rendering.Tolerance = -1;
+  const std::string SizeText = funcs::FontSettingsToText(Size);
+  const auto First = SizeText.find(';');
+  seSize->SetText(QString::fromStdString(
+      SizeText.substr(First + 1, SizeText.find(';', First + 1) - First - 1)));
+  const auto& Named = funcs::NamedRenderings();
+  for (std::size_t I = 0; I < Named.size(); ++I) {
+    funcs::TTextRendering R = Best.Settings.Rendering;
+    R.Points = 0;
+    R.Pixels = 0;
+    R.Tolerance = Named[I].Rendering.Tolerance;
+    if (R == Named[I].Rendering) {
+      cbRendering->setCurrentIndex(int(I) + 1);
+      break;
+    }
+  }
   lbDetect->setText(QStringLiteral("Found at %1,%2").arg(Best.Hit.Left).arg(Best.Hit.Top));
   // The sample goes onto the text, where the user compares it.
   if (Window && Window == ActiveScreenshot()) {

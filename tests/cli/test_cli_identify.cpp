@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ protected:
     funcs::TFastDIB D;
     D.CopyFromBitmap(B);
     File = Dir.filePath("text.bmp").toStdString();
-    funcs::WriteFileBytes(File, funcs::EncodeBmp24(D));
+    const std::vector<std::uint8_t> Bytes = funcs::EncodeBmp24(D);
+    std::ofstream(File, std::ios::binary)
+        .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
   }
   int Run(const std::vector<std::string>& Args) {
     Out.str("");

@@ -57,7 +57,8 @@ funcs::TIdentifyOptions Options(bool All = false, std::vector<std::string> F = F
 std::string FindWith(const funcs::TFastDIB& Picture, const std::string& Text,
                      const funcs::TFontSettings& Settings, const std::string& Rect) {
   std::string Result;
-  funcs::FindTextIn(Picture, Text, Settings.Font, false, Rect, Result);
+  funcs::FindTextIn(Picture, Text, platform::TTextLook{Settings.Font, Settings.Rendering, 0}, false,
+                    Rect, Result);
   return Result;
 }
 
