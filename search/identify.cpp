@@ -3,8 +3,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QList>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 
 #include "colors.h"
@@ -124,11 +127,31 @@ struct TMetrics {
   int Advance = 0, CellHeight = 0, InkWidth = 0, InkHeight = 0;
 };
 
-TMetrics Measure(const platform::TTextLook& Look, const QString& Text) {
+TMetrics MeasureNow(const platform::TTextLook& Look, const QString& Text) {
   const QFontMetrics Metrics(platform::MakeLookFont(Look));
   const QRect Ink = Metrics.tightBoundingRect(Text);
   return {Metrics.horizontalAdvance(Text), Metrics.ascent() + Metrics.descent(), Ink.width(),
           Ink.height()};
+}
+
+// Measures of the plain rendering, kept for the next identification of the same text (the
+// tool's next Detect, a script's next call): loading the faces again is the dear part.
+TMetrics Measure(const platform::TTextLook& Look, const QString& Text) {
+  using TKey = std::tuple<std::string, std::uint8_t, int, std::int32_t, double, QString>;
+  static std::mutex Lock;
+  static std::map<TKey, TMetrics> Known;
+  constexpr std::size_t MaxKnown = 200000;
+  const TKey Key{Look.Font.Name, Look.Font.Style, Look.Rendering.Pixels,
+                 Look.Font.Size, Look.Dpi,        Text};
+  {
+    const std::lock_guard<std::mutex> Guard(Lock);
+    if (const auto It = Known.find(Key); It != Known.end()) return It->second;
+  }
+  const TMetrics M = MeasureNow(Look, Text);
+  const std::lock_guard<std::mutex> Guard(Lock);
+  if (Known.size() >= MaxKnown) Known.clear();
+  Known.emplace(Key, M);
+  return M;
 }
 
 // Loading a face at a size is the dear part (the font system does it one at a time), so every
@@ -193,7 +216,21 @@ platform::TTextLook LookAt(const TCandidate& C, std::uint8_t Style, TColor Color
   return Look;
 }
 
-// Runs Work(I) for I in [0, Count) on Threads threads; the first exception is rethrown here.
+// The workers: kept alive between identifications, since the font system caches the faces it
+// has loaded per thread, and loading them is most of the work of a first identification.
+QThreadPool& Workers() {
+  static QThreadPool Pool;
+  static const bool Ready = [] {
+    Pool.setExpiryTimeout(-1);
+    Pool.setMaxThreadCount(int(std::max(1u, std::thread::hardware_concurrency())));
+    return true;
+  }();
+  (void)Ready;
+  return Pool;
+}
+
+// Runs Work(I) for I in [0, Count) on Threads threads (this one among them); the first
+// exception is rethrown here.
 template <class F> void ParallelFor(std::size_t Count, int Threads, F Work) {
   std::atomic<std::size_t> Next{0};
   std::exception_ptr Failure;
@@ -208,13 +245,15 @@ template <class F> void ParallelFor(std::size_t Count, int Threads, F Work) {
       Next = Count;
     }
   };
-  std::vector<std::thread> Workers;
   const int N = int(std::min<std::size_t>(std::size_t(std::max(Threads, 1)), Count));
+  QSemaphore Finished;
   for (int T = 1; T < N; ++T)
-    Workers.emplace_back(Loop);
+    Workers().start([&] {
+      Loop();
+      Finished.release();
+    });
   Loop();
-  for (std::thread& T : Workers)
-    T.join();
+  Finished.acquire(std::max(N - 1, 0));
   if (Failure) std::rethrow_exception(Failure);
 }
 
@@ -456,54 +495,61 @@ TIdentifyOutcome IdentifyText(const TFastDIB& Picture, const std::string& Text, 
   std::vector<THit> Hits;
   std::atomic<int> WidestHit{-1};
   std::atomic<int> Done{0};
-  const int Total = int(Candidates.size());
-  ParallelFor(Candidates.size(), Threads, [&](std::size_t I) {
-    const TCandidate& Cand = Candidates[I];
-    const int Tried = ++Done;
-    if (Options.Progress && (Tried % 16 == 0 || Tried == Total)) Options.Progress(Tried, Total);
-    if (Cancelled()) return;
-    // Once a hit is known, faces clearly narrower can only cover a part of its ink.
-    if (!Options.All && WidestHit >= 0 && Cand.Width.High + Slack < WidestHit) return;
-    // Measured now at its own size: the exact prune before drawing.
-    const platform::TTextLook Plain = LookAt(Cand, Cand.Style, clBlack, {}, Dpi);
-    const TMetrics M = Measure(Plain, QText);
-    if (M.Advance <= 0 || M.CellHeight <= 0 || M.Advance > Picture.Width() ||
-        M.CellHeight > Picture.Height())
-      return;
-    for (std::size_t C = 0; C < Inks.Colours.size(); ++C) {
-      if (!(Cand.Inks & (1u << C))) continue;
-      const int X1 = Rect.Left + Rect.Right + M.Advance + Slack;
-      const int Y1 = Rect.Top + Rect.Bottom + M.CellHeight;
-      const TInkMap::TExtent E = Maps[C].Extent(Rect.Left, Rect.Top, X1, Y1);
-      // Kerning and toolkit spacing move each glyph by less than a pixel.
-      const int Spacing = int(Characters) / 2 + 1;
-      if (M.InkHeight > E.Height + Slack || M.InkWidth > E.Width + Slack + Spacing) continue;
-      const bool PlainFits = M.InkWidth <= E.Width + Slack;
-      // Lines are tried only where a row of ink as long as the text is.
-      const bool Lines = Maps[C].HasRow(Rect.Left, Rect.Top, X1, Y1, M.Advance * 3 / 4);
-      for (const auto& [Index, Rendering] : Renderings) {
-        if (!PlainFits && !Rendering.Kerning && !Rendering.ToolkitSpacing) continue;
-        for (std::uint8_t Decoration :
-             {std::uint8_t(0), fsUnderline, fsStrikeOut, std::uint8_t(fsUnderline | fsStrikeOut)}) {
-          if (Decoration != 0 && !Lines) break;
-          if (Cancelled()) return;
-          const platform::TTextLook Look = LookAt(Cand, std::uint8_t(Cand.Style | Decoration),
-                                                  ToColor(Inks.Colours[C]), Rendering, Dpi);
-          THit Hit{Cand.Order, Index, Look, TRect{}, 0, {}};
-          if (!FindLook(Picture, Look, Text, Rect, Hit.Hit, Hit.Mask)) continue;
-          Hit.InkPixels = CoveredPixels(Hit.Mask);
-          {
-            const std::lock_guard<std::mutex> Lock(HitsLock);
-            Hits.push_back(std::move(Hit));
-          }
-          int Widest = WidestHit;
-          while (M.InkWidth > Widest && !WidestHit.compare_exchange_weak(Widest, M.InkWidth)) {
+  const int Total = int(Candidates.size() * Renderings.size());
+  // The renderings in Auto's order, each over every candidate: the first that draws the text
+  // anywhere is the one, as --match auto reports.
+  for (const auto& Tried : Renderings) {
+    const std::vector<std::pair<std::size_t, TTextRendering>> Rendering1{Tried};
+    WidestHit = -1;
+    ParallelFor(Candidates.size(), Threads, [&](std::size_t I) {
+      const TCandidate& Cand = Candidates[I];
+      const int Tried = ++Done;
+      if (Options.Progress && (Tried % 16 == 0 || Tried == Total)) Options.Progress(Tried, Total);
+      if (Cancelled()) return;
+      // Once a hit is known, faces clearly narrower can only cover a part of its ink.
+      if (!Options.All && WidestHit >= 0 && Cand.Width.High + Slack < WidestHit) return;
+      // Measured now at its own size: the exact prune before drawing.
+      const platform::TTextLook Plain = LookAt(Cand, Cand.Style, clBlack, {}, Dpi);
+      const TMetrics M = Measure(Plain, QText);
+      if (M.Advance <= 0 || M.CellHeight <= 0 || M.Advance > Picture.Width() ||
+          M.CellHeight > Picture.Height())
+        return;
+      for (std::size_t C = 0; C < Inks.Colours.size(); ++C) {
+        if (!(Cand.Inks & (1u << C))) continue;
+        const int X1 = Rect.Left + Rect.Right + M.Advance + Slack;
+        const int Y1 = Rect.Top + Rect.Bottom + M.CellHeight;
+        const TInkMap::TExtent E = Maps[C].Extent(Rect.Left, Rect.Top, X1, Y1);
+        // Kerning and toolkit spacing move each glyph by less than a pixel.
+        const int Spacing = int(Characters) / 2 + 1;
+        if (M.InkHeight > E.Height + Slack || M.InkWidth > E.Width + Slack + Spacing) continue;
+        const bool PlainFits = M.InkWidth <= E.Width + Slack;
+        // Lines are tried only where a row of ink as long as the text is.
+        const bool Lines = Maps[C].HasRow(Rect.Left, Rect.Top, X1, Y1, M.Advance * 3 / 4);
+        for (const auto& [Index, Rendering] : Rendering1) {
+          if (!PlainFits && !Rendering.Kerning && !Rendering.ToolkitSpacing) continue;
+          for (std::uint8_t Decoration : {std::uint8_t(0), fsUnderline, fsStrikeOut,
+                                          std::uint8_t(fsUnderline | fsStrikeOut)}) {
+            if (Decoration != 0 && !Lines) break;
+            if (Cancelled()) return;
+            const platform::TTextLook Look = LookAt(Cand, std::uint8_t(Cand.Style | Decoration),
+                                                    ToColor(Inks.Colours[C]), Rendering, Dpi);
+            THit Hit{Cand.Order, Index, Look, TRect{}, 0, {}};
+            if (!FindLook(Picture, Look, Text, Rect, Hit.Hit, Hit.Mask)) continue;
+            Hit.InkPixels = CoveredPixels(Hit.Mask);
+            {
+              const std::lock_guard<std::mutex> Lock(HitsLock);
+              Hits.push_back(std::move(Hit));
+            }
+            int Widest = WidestHit;
+            while (M.InkWidth > Widest && !WidestHit.compare_exchange_weak(Widest, M.InkWidth)) {
+            }
           }
         }
       }
-    }
-  });
-  if (Cancelled()) return TIdentifyOutcome::Cancelled;
+    });
+    if (Cancelled()) return TIdentifyOutcome::Cancelled;
+    if (!Hits.empty()) break;
+  }
   if (Hits.empty()) return TIdentifyOutcome::NotFound;
 
   // The best covers the most ink; among equals, the first rendering of Auto's order, then the
