@@ -33,8 +33,10 @@ namespace {
 // Drawn and measured sizes may differ from the font's metrics by a pixel or two (hinting,
 // made-up bold); a prune must never drop the setting that draws the text.
 constexpr int Slack = 2;
-// Ink colours tried: the most frequent colours of the rectangle after its background.
-constexpr std::size_t MaxInkColours = 4;
+// Ink colours tried: the most frequent colours of the rectangle after its background (a
+// rectangle may hold a window's frame and gradients besides the text), each with a few pixels.
+constexpr std::size_t MaxInkColours = 12;
+constexpr std::size_t MinInkPixels = 4;
 // Smoothed text shows at least this many colours between its background and its ink.
 constexpr std::size_t MinBlendColours = 3;
 
@@ -180,6 +182,7 @@ struct TCandidate {
   unsigned Inks = 0;      // bit I: the I-th ink colour may draw it
   TEstimate Width;        // of the text's ink
   double Height = 0;      // of the text's ink, scaled
+  bool Raster = false;    // a raster strike
   int Order = 0;          // the order of trying, also the tie-breaker among equal hits
 };
 
@@ -350,7 +353,9 @@ TInks InkColours(const TFastDIB& Picture, TRect Rect) {
   TInks Inks;
   if (Sorted.size() < 2) return Inks;
   const TColorTriple Ground = Sorted[0].second;
-  for (std::size_t I = 1; I < Sorted.size() && Inks.Colours.size() < MaxInkColours; ++I)
+  for (std::size_t I = 1;
+       I < Sorted.size() && Inks.Colours.size() < MaxInkColours && Sorted[I].first >= MinInkPixels;
+       ++I)
     Inks.Colours.push_back(Sorted[I].second);
   TColorTriple Far = Sorted[1].second;
   for (const auto& [N, C] : Sorted)
@@ -479,7 +484,8 @@ TIdentifyOutcome IdentifyText(const TFastDIB& Picture, const std::string& Text, 
       // A strike is named by its face; its size field is the pixels it draws.
       const auto P = Points.find(Pixels);
       const int WholePoints = F.Pixels == 0 && P != Points.end() ? P->second : 0;
-      Candidates.push_back({F.Face, Pixels, WholePoints, F.Style, Fitting, Width, Height.Mid, 0});
+      Candidates.push_back(
+          {F.Face, Pixels, WholePoints, F.Style, Fitting, Width, Height.Mid, F.Pixels > 0, 0});
     }
   }
   // The widest first: the text covers the most ink there, and a narrower face that also fits
@@ -520,9 +526,12 @@ TIdentifyOutcome IdentifyText(const TFastDIB& Picture, const std::string& Text, 
         const int Y1 = Rect.Top + Rect.Bottom + M.CellHeight;
         const TInkMap::TExtent E = Maps[C].Extent(Rect.Left, Rect.Top, X1, Y1);
         // Kerning and toolkit spacing move each glyph by less than a pixel.
+        // A raster face's metrics give its whole cell as the ink: only its estimate prunes it.
         const int Spacing = int(Characters) / 2 + 1;
-        if (M.InkHeight > E.Height + Slack || M.InkWidth > E.Width + Slack + Spacing) continue;
-        const bool PlainFits = M.InkWidth <= E.Width + Slack;
+        if (!Cand.Raster &&
+            (M.InkHeight > E.Height + Slack || M.InkWidth > E.Width + Slack + Spacing))
+          continue;
+        const bool PlainFits = Cand.Raster || M.InkWidth <= E.Width + Slack;
         // Lines are tried only where a row of ink as long as the text is.
         const bool Lines = Maps[C].HasRow(Rect.Left, Rect.Top, X1, Y1, M.Advance * 3 / 4);
         for (const auto& [Index, Rendering] : Rendering1) {
