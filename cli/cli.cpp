@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -14,6 +15,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "bitmap.h"
 #include "capture.h"
@@ -185,9 +187,27 @@ const char* SourceOption(TSource Source) {
 }
 
 void RequireX11(TSource Source) {
+  // On a Wayland desktop the screenshot portal reads the screen, no X server needed.
+  if (Source == TSource::Screen && qGuiApp && platform::UsePortalBackends()) return;
   if (!qGuiApp || !platform::IsX11())
     throw EInput(std::string(SourceOption(Source)) + " needs an X11 session (no X display found)");
 }
+
+bool AllBlack(const funcs::TFastDIB& Dib) {
+  std::vector<std::uint32_t> Row(std::size_t(Dib.Width()));
+  for (int Y = 0; Y < std::abs(Dib.Height()); ++Y) {
+    Dib.DecodeRow(Y, Row.data());
+    for (const std::uint32_t Pixel : Row)
+      if (Pixel != 0) return false;
+  }
+  return true;
+}
+
+// X11 on a Wayland desktop (XWayland) reads every part of the screen that no X11 program
+// covers as black: such a picture must not pass for the screen.
+constexpr std::string_view XWaylandBlack =
+    "on a Wayland desktop X11 (XWayland) sees only the windows of X11 programs and reads the "
+    "rest of the screen as black";
 
 funcs::TFastDIB GrabScreen() {
   RequireX11(TSource::Screen);
@@ -198,6 +218,10 @@ funcs::TFastDIB GrabScreen() {
   if (Bitmap.Empty()) throw EInput("cannot capture the screen");
   funcs::TFastDIB Dib;
   Dib.CopyFromBitmap(Bitmap);
+  if (!platform::UsePortalBackends() &&
+      (platform::IsXWayland() || (platform::IsWaylandSession() && AllBlack(Dib))))
+    throw EInput("--screen: " + std::string(XWaylandBlack) +
+                 "; the screenshot portal reads it all");
   return Dib;
 }
 
@@ -463,7 +487,7 @@ std::string UsageText() {
          "\n"
          "SOURCE, the picture searched:\n"
          "  --in FILE     a .bmp, .png or other picture file\n"
-         "  --screen      the whole screen (default; needs an X11 session)\n"
+         "  --screen      the whole screen (default; X11, or the screenshot portal on Wayland)\n"
          "  --clipboard   the picture on the clipboard (only read; needs an X11 session)\n"
          "\n"
          "  --rect X,Y,W,H        search only there (unreadable: the whole picture)\n"
@@ -531,6 +555,9 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
         Out << '\n';
         return Delivered(Out, Err, ExitNotFound);
       }
+      if (platform::IsWaylandSession() && AllBlack(Haystack))
+        throw EInput("--clipboard: the picture on the clipboard is all black; " +
+                     std::string(XWaylandBlack));
       break;
     }
 

@@ -35,7 +35,9 @@ bool FindPatternIn(const TFastDIB& Haystack, const TFastDIB& Pattern, bool First
 bool FindTextIn(const TFastDIB& Haystack, const std::string& Text, const TSFont& Font,
                 bool FirstOnly, const std::string& RectText, std::string& ResultText);
 
-void CaptureActiveWindow(platform::TBitmap& B);
-void CopyActiveWindowToClipboard();
+// Both return false when the window in front could not be known (a Wayland program's) and
+// the whole screen was taken instead.
+bool CaptureActiveWindow(platform::TBitmap& B);
+bool CopyActiveWindowToClipboard();
 
 } // namespace funcs
