@@ -4,12 +4,17 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
+#include <exception>
+#include <vector>
 
 #include "TApplication.h"
 #include "TForms.h"
@@ -20,12 +25,22 @@
 #include "dialogs.h"
 #include "funcs.h"
 #include "hotkey.h"
+#include "x11.h"
 
 namespace {
 
 // The designed outer size of a new screenshot window.
 constexpr int ChildWidth = 182;
 constexpr int ChildHeight = 189;
+
+// Time for the compositor to take the hidden windows off the screen before it is read.
+constexpr int HideDelayMs = 300;
+
+const char* const CaptureCommandHint =
+    "Shift+F9 is no global key on this Wayland desktop: bind the command "
+    "\"brevant-tool --capture\" to Shift+F9 in the desktop's keyboard settings.";
+const char* const WholeScreenNote =
+    "The window in front is not known on this Wayland desktop: the whole screen was captured.";
 
 void ShowTool(QWidget* Tool) {
   if (!Tool) return;
@@ -138,6 +153,16 @@ void TfmMain::ChildActivated(QMdiSubWindow* Sub) {
 void TfmMain::FormCreate() {
   FShotCounter = 1;
   FHotKeys = platform::THotKeys::Create();
+  FHotKeys->WatchDesktopShortcuts([this](bool Bound) {
+    if (!lbCaptureCommand) {
+      lbCaptureCommand = new QLabel(QString::fromLatin1(CaptureCommandHint), this);
+      lbCaptureCommand->setObjectName(QStringLiteral("lbCaptureCommand"));
+      lbCaptureCommand->setAccessibleName(QStringLiteral("Capture command"));
+      lbCaptureCommand->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      statusBar()->addPermanentWidget(lbCaptureCommand, 1);
+    }
+    lbCaptureCommand->setVisible(!Bound);
+  });
   FHotKeys->Register(1, Qt::ShiftModifier, Qt::Key_F9,
                      [this](int Id) { RunGuarded([this, Id] { WMHotKey(Id); }); });
 }
@@ -188,8 +213,57 @@ void TfmMain::Showsearchrectwindow1Click() {
 
 void TfmMain::WMHotKey(int WParam) {
   if (WParam != 1) return;
-  funcs::CopyActiveWindowToClipboard();
-  mmCopyCBClick();
+  CaptureNow({});
+}
+
+void TfmMain::CaptureNow(TCaptureDone Done) {
+  if (FCapturing) {
+    if (Done) Done(QStringLiteral("error a capture is already running"));
+    return;
+  }
+  RunWithOwnWindowsHidden([this, Done] {
+    QString Outcome;
+    try {
+      const bool Known = funcs::CopyActiveWindowToClipboard();
+      const int Before = ChildCount();
+      mmCopyCBClick();
+      if (!Known && platform::UsePortalBackends())
+        statusBar()->showMessage(QString::fromLatin1(WholeScreenNote));
+      TfmChild* Child = ActiveChild();
+      Outcome = Child && ChildCount() > Before ? QStringLiteral("ok ") + Child->windowTitle()
+                                               : QStringLiteral("error no screenshot");
+    } catch (const std::exception& E) {
+      Outcome = QStringLiteral("error ") + QString::fromUtf8(E.what());
+      if (Done) Done(Outcome);
+      throw;
+    }
+    if (Done) Done(Outcome);
+  });
+}
+
+void TfmMain::RunWithOwnWindowsHidden(std::function<void()> Step) {
+  // The portal reads the whole screen as the desktop shows it, this program's windows included.
+  std::vector<QPointer<QWidget>> Hidden;
+  if (platform::UsePortalBackends())
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (W->isVisible() && !(W->windowType() == Qt::Popup || W->windowType() == Qt::ToolTip)) {
+        Hidden.emplace_back(W);
+        W->hide();
+      }
+  if (Hidden.empty()) {
+    Step();
+    return;
+  }
+  FCapturing = true;
+  QTimer::singleShot(HideDelayMs, this, [this, Hidden, Step] {
+    RunGuarded(Step);
+    // The main window first, so that the tools come back above it.
+    for (const QPointer<QWidget>& W : Hidden)
+      if (W == this) show();
+    for (const QPointer<QWidget>& W : Hidden)
+      if (W && W != this) W->show();
+    FCapturing = false;
+  });
 }
 
 void TfmMain::showEvent(QShowEvent* Event) {

@@ -4,9 +4,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -39,6 +41,17 @@ public:
   void Showsearchrectwindow1Click();
   void WMHotKey(int WParam);
 
+  // Captures as Shift+F9 does; Done (if any) gets "ok TITLE" with the screenshot window's
+  // title, or "error MESSAGE". Runs at once, or after the program's windows are out of the
+  // picture where the capture sees them (the portal's whole screen).
+  using TCaptureDone = std::function<void(const QString& Outcome)>;
+  void CaptureNow(TCaptureDone Done);
+  // Hides this program's visible windows for Step and shows them again afterwards, where a
+  // capture would see them; else runs Step at once.
+  void RunWithOwnWindowsHidden(std::function<void()> Step);
+  // True while a capture waits for the windows to go.
+  bool Capturing() const { return FCapturing; }
+
   // The start-up file ($HOME/1a.bmp) and the counter, for tests.
   static QString StartupFile();
   int ShotCounter() const { return FShotCounter; }
@@ -51,6 +64,9 @@ public:
   QAction* estsearch1 = nullptr;
   QAction* Showimagewindow1 = nullptr;
   QAction* Showsearchrectwindow1 = nullptr;
+  // Shown in the status bar where Shift+F9 is no global key (a Wayland desktop without the
+  // GlobalShortcuts portal): the capture command is the way.
+  QLabel* lbCaptureCommand = nullptr;
 
 signals:
   // The main window has closed: the program ends.
@@ -72,5 +88,6 @@ private:
   int FCascade = 0;
   QPointer<TfmChild> FLastActivated;
   bool FShown = false;
+  bool FCapturing = false;
   std::unique_ptr<platform::THotKeys> FHotKeys;
 };
