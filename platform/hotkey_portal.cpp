@@ -68,8 +68,7 @@ public:
     qDBusRegisterMetaType<QList<TPortalShortcut>>();
     QDBusConnection::sessionBus().connect(
         QLatin1String(PortalService), QLatin1String(PortalPath), QLatin1String(ShortcutsInterface),
-        QStringLiteral("Activated"), this,
-        SLOT(Activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+        QStringLiteral("Activated"), this, SLOT(Activated(QDBusMessage)));
   }
 
   ~TPortalHotKeys() override { CloseSession(); }
@@ -95,11 +94,20 @@ public:
   void WatchDesktopShortcuts(TDesktopHandler Handler) override { FDesktop = std::move(Handler); }
 
 private slots:
-  void Activated(const QDBusObjectPath& Session, const QString& Shortcut, qulonglong,
-                 const QVariantMap&) {
-    if (FSession.isEmpty() || Session.path() != FSession) return;
+  // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options)
+  void Activated(const QDBusMessage& Signal) {
+    const QVariantList Args = Signal.arguments();
+    if (FSession.isEmpty() || Args.size() < 2) return;
+    if (Args[0].value<QDBusObjectPath>().path() != FSession) return;
+    const QString Shortcut = Args[1].toString();
     for (const auto& [Id, Key] : FKeys)
-      if (ShortcutId(Id) == Shortcut && Key.Handler) Key.Handler(Id);
+      if (ShortcutId(Id) == Shortcut && Key.Handler) {
+        // The handler may unregister keys: call a copy and look no further.
+        const THandler Handler = Key.Handler;
+        const int Pressed = Id;
+        Handler(Pressed);
+        return;
+      }
   }
 
 private:
