@@ -217,11 +217,26 @@ void TfmMain::WMHotKey(int WParam) {
 }
 
 void TfmMain::CaptureNow(TCaptureDone Done) {
+  // One capture at a time; a request that comes meanwhile is served next.
   if (FCapturing) {
-    if (Done) Done(QStringLiteral("error a capture is already running"));
+    FQueuedCaptures.push_back(std::move(Done));
     return;
   }
+  FCapturing = true;
   RunWithOwnWindowsHidden([this, Done] {
+    struct TNext {
+      TfmMain* Main;
+      ~TNext() {
+        Main->FCapturing = false;
+        if (Main->FQueuedCaptures.empty()) return;
+        QTimer::singleShot(0, Main, [Main = Main] {
+          if (Main->FQueuedCaptures.empty()) return;
+          TCaptureDone Next = std::move(Main->FQueuedCaptures.front());
+          Main->FQueuedCaptures.pop_front();
+          RunGuarded([&] { Main->CaptureNow(std::move(Next)); });
+        });
+      }
+    } Next{this};
     QString Outcome;
     try {
       const bool Known = funcs::CopyActiveWindowToClipboard();
@@ -254,7 +269,6 @@ void TfmMain::RunWithOwnWindowsHidden(std::function<void()> Step) {
     Step();
     return;
   }
-  FCapturing = true;
   QTimer::singleShot(HideDelayMs, this, [this, Hidden, Step] {
     RunGuarded(Step);
     // The main window first, so that the tools come back above it.
@@ -262,7 +276,6 @@ void TfmMain::RunWithOwnWindowsHidden(std::function<void()> Step) {
       if (W == this) show();
     for (const QPointer<QWidget>& W : Hidden)
       if (W && W != this) W->show();
-    FCapturing = false;
   });
 }
 

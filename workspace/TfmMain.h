@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -49,7 +50,7 @@ public:
   // Hides this program's visible windows for Step and shows them again afterwards, where a
   // capture would see them; else runs Step at once.
   void RunWithOwnWindowsHidden(std::function<void()> Step);
-  // True while a capture waits for the windows to go.
+  // True from a capture's request until its screenshot window is open.
   bool Capturing() const { return FCapturing; }
 
   // The start-up file ($HOME/1a.bmp) and the counter, for tests.
@@ -89,5 +90,6 @@ private:
   QPointer<TfmChild> FLastActivated;
   bool FShown = false;
   bool FCapturing = false;
+  std::deque<TCaptureDone> FQueuedCaptures;
   std::unique_ptr<platform::THotKeys> FHotKeys;
 };

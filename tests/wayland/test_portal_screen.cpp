@@ -26,40 +26,14 @@ protected:
     if (!Why.isEmpty()) GTEST_SKIP() << Why.toStdString();
     ASSERT_TRUE(Dir.isValid());
   }
-  void TearDown() override {
-    if (Window.state() != QProcess::NotRunning) {
-      Window.terminate();
-      Window.waitForFinished(3000);
-    }
-  }
-
-  // Shows the pattern window and waits until the portal's picture holds it; its place.
-  std::optional<QRect> ShowWindow(const QString& Title, const char* Platform, QImage& Screen) {
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(Platform));
-    Window.setProcessEnvironment(Env);
-    Window.start(QStringLiteral(BREVANT_BINARY_DIR "/tests/wayland_show_pattern"), {Title});
-    std::optional<QRect> Place;
-    const QImage Pattern = PatternPicture();
-    const bool Shown = WaitUntil(
-        [&] {
-          Place = WindowOnScreen(Title);
-          if (!Place || Place->size() != Pattern.size()) return false;
-          Screen = PortalPicture();
-          return !Screen.isNull() && DifferentPixels(Screen.copy(*Place), Pattern) == 0;
-        },
-        20000);
-    return Shown ? Place : std::nullopt;
-  }
-
   QTemporaryDir Dir;
-  QProcess Window;
+  TPatternWindow Window;
 };
 
 TEST_P(PortalScreenTest, FindsAPatternCutFromTheWindowWhereTheCompositorShowsIt) {
   const QString Title = QStringLiteral("brevant-%1").arg(QString::fromLatin1(GetParam().Name));
   QImage Screen;
-  const std::optional<QRect> Place = ShowWindow(Title, GetParam().Platform, Screen);
+  const std::optional<QRect> Place = Window.Show(Title, GetParam().Platform, Screen);
   ASSERT_TRUE(Place.has_value()) << "the window did not show as painted";
 
   // The screen through our backend is the portal's picture, pixel for pixel.

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "../portal/portal_helpers.h"
+#include "show_pattern.h"
 
 namespace waylandtest {
 
@@ -95,6 +96,45 @@ inline int DifferentPixels(const QImage& A, const QImage& B) {
     for (int X = 0; X < A.width(); ++X)
       if ((A.pixel(X, Y) & 0xFFFFFF) != (B.pixel(X, Y) & 0xFFFFFF)) ++N;
   return N;
+}
+
+// wayland_show_pattern under a title, natively (Platform "wayland") or through XWayland ("xcb").
+class TPatternWindow {
+public:
+  // Shows it and waits until the portal's picture holds it as painted: its place then, and
+  // that picture in Screen.
+  std::optional<QRect> Show(const QString& Title, const char* Platform, QImage& Screen) {
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(Platform));
+    FProcess.setProcessEnvironment(Env);
+    FProcess.start(QStringLiteral(BREVANT_BINARY_DIR "/tests/wayland_show_pattern"), {Title});
+    std::optional<QRect> Place;
+    const QImage Pattern = PatternPicture();
+    const bool Shown = WaitUntil(
+        [&] {
+          Place = WindowOnScreen(Title);
+          if (!Place || Place->size() != Pattern.size()) return false;
+          Screen = PortalPicture();
+          return !Screen.isNull() && DifferentPixels(Screen.copy(*Place), Pattern) == 0;
+        },
+        20000);
+    return Shown ? Place : std::nullopt;
+  }
+  ~TPatternWindow() {
+    if (FProcess.state() == QProcess::NotRunning) return;
+    FProcess.terminate();
+    FProcess.waitForFinished(3000);
+  }
+
+private:
+  QProcess FProcess;
+};
+
+// Gives the window titled Title the keyboard focus.
+inline bool Focus(const QString& Title) {
+  return RunProgram(QStringLiteral("swaymsg"),
+                    {QStringLiteral("[title=\"^%1$\"] focus").arg(Title)})
+             .ExitCode == 0;
 }
 
 } // namespace waylandtest
