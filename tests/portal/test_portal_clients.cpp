@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "TForms.h"
 #include "TfmChild.h"
@@ -117,6 +118,11 @@ struct TFailure {
   const char* Mode;
   const char* Message;
 };
+
+// Test names show the row's name, not its bytes.
+void PrintTo(const TFailure& Row, std::ostream* Out) {
+  *Out << Row.Name;
+}
 
 class PortalFailureTest : public PortalTest, public ::testing::WithParamInterface<TFailure> {};
 

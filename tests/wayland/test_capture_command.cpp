@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 #include "SingleInstance.h"
 #include "TForms.h"
@@ -45,6 +46,11 @@ struct TFront {
   const char* Platform; // of the program in front
   bool Known;           // XWayland knows the X11 program's window, not a Wayland one's
 };
+
+// Test names show the row's name, not its bytes.
+void PrintTo(const TFront& Row, std::ostream* Out) {
+  *Out << Row.Name;
+}
 
 class CaptureCommandFrontTest : public CaptureCommandTest,
                                 public ::testing::WithParamInterface<TFront> {};

@@ -3,6 +3,7 @@
 // native Wayland one, where the compositor shows it; without the portal it says why.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "capture.h"
 #include "show_pattern.h"
@@ -18,6 +19,11 @@ struct TWindowKind {
   const char* Name;
   const char* Platform; // QT_QPA_PLATFORM of the window's program
 };
+
+// Test names show the row's name, not its bytes.
+void PrintTo(const TWindowKind& Row, std::ostream* Out) {
+  *Out << Row.Name;
+}
 
 class PortalScreenTest : public ::testing::TestWithParam<TWindowKind> {
 protected:
@@ -64,6 +70,11 @@ struct TNoPortal {
   const char* Name;
   bool Bus; // a session bus without the portal, else none at all
 };
+
+// Test names show the row's name, not its bytes.
+void PrintTo(const TNoPortal& Row, std::ostream* Out) {
+  *Out << Row.Name;
+}
 
 class NoPortalTest : public ::testing::TestWithParam<TNoPortal> {
 protected:
