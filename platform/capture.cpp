@@ -66,4 +66,14 @@ QImage CopyScreenArea(const QImage& Screen, const QPoint& Origin, const QRect& A
   return Whole;
 }
 
+bool AllBlack(const QImage& Picture) {
+  const QImage Rgb = Picture.convertToFormat(QImage::Format_RGB32);
+  for (int Y = 0; Y < Rgb.height(); ++Y) {
+    const auto* Row = reinterpret_cast<const QRgb*>(Rgb.constScanLine(Y));
+    for (int X = 0; X < Rgb.width(); ++X)
+      if ((Row[X] & 0xFFFFFF) != 0) return false;
+  }
+  return true;
+}
+
 } // namespace platform

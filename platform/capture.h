@@ -32,4 +32,7 @@ public:
 // Area's size; what lies outside it stays black.
 QImage CopyScreenArea(const QImage& Screen, const QPoint& Origin, const QRect& Area);
 
+// Every pixel black (what X11 on a Wayland desktop reads where no X11 program is).
+bool AllBlack(const QImage& Picture);
+
 } // namespace platform

@@ -18,6 +18,7 @@
 
 #include "TApplication.h"
 #include "TfmChild.h"
+#include "capture.h"
 #include "dialogs.h"
 #include "funcs.h"
 #include "hotkey.h"
@@ -35,6 +36,9 @@ constexpr int HideDelayMs = 300;
 const char* const CaptureCommandHint =
     "Shift+F9 is no global key on this Wayland desktop: bind the command "
     "\"brevant-tool --capture\" to Shift+F9 in the desktop's keyboard settings.";
+const char* const AllBlackNote =
+    "The picture is all black: on a Wayland desktop X11 (XWayland) sees only the windows of X11 "
+    "programs and reads the rest of the screen as black.";
 const char* const WholeScreenNote =
     "The window in front is not known on this Wayland desktop: the whole screen was captured.";
 
@@ -201,6 +205,10 @@ void TfmMain::mmCopyCBClick() {
   // The number is used up whether or not the clipboard held a bitmap.
   const int Number = FShotCounter++;
   Child->LoadFromClipboard(Number);
+  // X11 on a Wayland desktop reads what no X11 program covers as black: no picture to pass off.
+  if (platform::IsWaylandSession() && !Child->Screenshot().Empty() &&
+      platform::AllBlack(Child->Screenshot().Image()))
+    statusBar()->showMessage(QString::fromLatin1(AllBlackNote));
 }
 
 void TfmMain::estsearch1Click() {

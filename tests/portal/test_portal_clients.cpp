@@ -1,7 +1,9 @@
 // The desktop portal clients against a stand-in portal on a private session bus: the
 // GlobalShortcuts backend of the hot keys, the screenshot backend of the capture, and what
 // the main window makes of them.
+#include <QClipboard>
 #include <QDBusMessage>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QStatusBar>
@@ -231,6 +233,29 @@ TEST_F(PortalMainWindowTest, ARefusedCaptureIsReportedAndOpensNothing) {
   EXPECT_EQ(fmMain->ChildCount(), 0);
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].contains(QStringLiteral("refused"))) << Messages[0].toStdString();
+}
+
+TEST_F(PortalMainWindowTest, AnAllBlackPictureOnAWaylandDesktopIsCalledSo) {
+  ASSERT_TRUE(StandIn.Start({QStringLiteral("--no-shortcuts")}));
+  qputenv("XDG_SESSION_TYPE", "wayland");
+  Forms = std::make_unique<TForms>();
+  fmMain->show();
+  const QString Note = QStringLiteral(
+      "The picture is all black: on a Wayland desktop X11 (XWayland) sees only the windows of "
+      "X11 programs and reads the rest of the screen as black.");
+  QImage Picture(30, 20, QImage::Format_RGB32);
+  Picture.fill(Qt::black);
+  QGuiApplication::clipboard()->setImage(Picture);
+  fmMain->mmCopyCBClick();
+  EXPECT_EQ(fmMain->statusBar()->currentMessage(), Note);
+
+  fmMain->statusBar()->clearMessage();
+  Picture.setPixel(29, 19, qRgb(0, 0, 1));
+  QGuiApplication::clipboard()->setImage(Picture);
+  fmMain->mmCopyCBClick();
+  EXPECT_EQ(fmMain->ChildCount(), 2);
+  EXPECT_TRUE(fmMain->statusBar()->currentMessage().isEmpty());
+  qunsetenv("XDG_SESSION_TYPE");
 }
 
 } // namespace

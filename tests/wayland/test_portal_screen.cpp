@@ -156,3 +156,34 @@ TEST(XWaylandScreenTest, IsNotPassedOffAsTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// An all-black picture on the clipboard is what an X11 grab of a Wayland desktop gives.
+TEST(XWaylandClipboardTest, AnAllBlackPictureIsNotPassedOff) {
+  const QString Why = NotOnTheWaylandDesktop();
+  if (!Why.isEmpty()) GTEST_SKIP() << Why.toStdString();
+  QTemporaryDir Dir;
+  const QString PatternFile = Dir.filePath(QStringLiteral("pattern.bmp"));
+  const QString BlackFile = Dir.filePath(QStringLiteral("black.png"));
+  QImage Black(64, 48, QImage::Format_RGB32);
+  Black.fill(Qt::black);
+  ASSERT_TRUE(Black.save(BlackFile));
+  ASSERT_TRUE(
+      Black.copy(0, 0, 8, 8).convertToFormat(QImage::Format_RGB888).save(PatternFile, "BMP"));
+  // xclip serves the clipboard from the background until another program takes it over.
+  ASSERT_EQ(
+      RunProgram(QStringLiteral("xclip"),
+                 {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                  QStringLiteral("image/png"), QStringLiteral("-i"), BlackFile})
+          .ExitCode,
+      0);
+  const TRun Find = RunProgram(
+      FindProgram, {QStringLiteral("image"), PatternFile, QStringLiteral("--clipboard")});
+  EXPECT_EQ(Find.ExitCode, 2) << Find.Out.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(Find.Err).startsWith(
+      QStringLiteral("brevant-find: --clipboard: the picture on the clipboard is all black")))
+      << Find.Err.toStdString();
+}
+
+} // namespace
