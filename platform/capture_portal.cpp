@@ -46,7 +46,16 @@ public:
   // Only X11 programs' windows are known, through XWayland; a Wayland program's is not.
   std::optional<QRect> KnownForegroundWindow() override {
     if (!FX11) return std::nullopt;
-    return FX11->KnownForegroundWindow();
+    std::optional<QRect> Window = FX11->KnownForegroundWindow();
+    if (!Window) return std::nullopt;
+    // On a scaled output the portal's picture has more pixels than XWayland's screen.
+    const QSize X11Size = FX11->ScreenRect().size(), ShotSize = Shot().size();
+    if (X11Size.isEmpty() || X11Size == ShotSize) return Window;
+    const double Sx = double(ShotSize.width()) / X11Size.width();
+    const double Sy = double(ShotSize.height()) / X11Size.height();
+    return QRect(
+        QPoint(qRound(Window->left() * Sx), qRound(Window->top() * Sy)),
+        QPoint(qRound((Window->right() + 1) * Sx) - 1, qRound((Window->bottom() + 1) * Sy) - 1));
   }
 
   void GrabArea(const QRect& Area, TBitmap& Out) override {

@@ -1,6 +1,5 @@
 #include "SingleInstance.h"
 
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -33,13 +32,15 @@ TSingleInstance::TSingleInstance(TCapture Capture, QObject* Parent)
     : QObject(Parent), FCapture(std::move(Capture)) {}
 
 QString TSingleInstance::SocketPath() {
-  QString Dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (Dir.isEmpty()) Dir = QDir::tempPath();
-  return Dir + QStringLiteral("/brevant-tool.socket");
+  // Qt checks that the folder is ours and private (or makes a private one); a shared folder
+  // such as /tmp would let another user answer in our place, so without it there is none.
+  const QString Dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return Dir.isEmpty() ? QString() : Dir + QStringLiteral("/brevant-tool.socket");
 }
 
 bool TSingleInstance::Listen() {
   const QString Path = SocketPath();
+  if (Path.isEmpty()) return false;
   {
     // A socket nobody answers on is left over from a program that ended without cleaning up.
     QLocalSocket Probe;
@@ -87,8 +88,10 @@ void TSingleInstance::Serve() {
 
 std::optional<int> ForwardCaptureRequest(int Argc, char** Argv) {
   if (!HasCaptureOption(Argc, Argv)) return std::nullopt;
+  const QString Path = TSingleInstance::SocketPath();
+  if (Path.isEmpty()) return std::nullopt;
   QLocalSocket Socket;
-  Socket.connectToServer(TSingleInstance::SocketPath());
+  Socket.connectToServer(Path);
   if (!Socket.waitForConnected(ConnectTimeoutMs)) return std::nullopt;
   Socket.write(CaptureRequest);
   Socket.waitForBytesWritten(ConnectTimeoutMs);

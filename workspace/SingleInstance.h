@@ -22,7 +22,8 @@ public:
   // Serves the capture requests unless another instance already does: false then.
   bool Listen();
 
-  // $XDG_RUNTIME_DIR/brevant-tool.socket (Qt's private fallback when it is not set).
+  // $XDG_RUNTIME_DIR/brevant-tool.socket (in Qt's private fallback folder when it is not
+  // set); empty when there is no private folder.
   static QString SocketPath();
 
 private:
