@@ -53,8 +53,6 @@ public:
   // Hides this program's visible windows for Step and shows them again afterwards, where a
   // capture would see them; else runs Step at once.
   void RunWithOwnWindowsHidden(std::function<void()> Step);
-  // True from a capture's request until its screenshot window is open.
-  bool Capturing() const { return FCapturing; }
 
   // The start-up file ($HOME/1a.bmp) and the counter, for tests.
   static QString StartupFile();
