@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 
+#include "SingleInstance.h"
 #include "TForms.h"
 #include "TfmChild.h"
 #include "TfmMain.h"
@@ -233,6 +234,27 @@ TEST_F(PortalMainWindowTest, ARefusedCaptureIsReportedAndOpensNothing) {
   EXPECT_EQ(fmMain->ChildCount(), 0);
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].contains(QStringLiteral("refused"))) << Messages[0].toStdString();
+}
+
+TEST_F(PortalMainWindowTest, ACaptureCommandThatFailsSaysWhyAndExits1) {
+  ASSERT_TRUE(StandIn.Start({QStringLiteral("--refuse")}));
+  QTemporaryDir Runtime;
+  ASSERT_TRUE(Runtime.isValid());
+  qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
+  Forms = std::make_unique<TForms>();
+  char Name[] = "brevant-tool";
+  char* Argv[] = {Name, nullptr};
+  ServeCaptureRequests(fmMain, 1, Argv);
+  fmMain->show();
+
+  QProcess Command;
+  Command.start(QStringLiteral(BREVANT_BINARY_DIR "/app/brevant-tool"), {"--capture"});
+  ASSERT_TRUE(WaitUntil([&] { return Command.state() == QProcess::NotRunning; }, 30000));
+  EXPECT_EQ(Command.exitCode(), 1);
+  EXPECT_TRUE(Command.readAllStandardError().startsWith(
+      "brevant-tool: cannot capture the screen: the screenshot portal refused"));
+  EXPECT_EQ(fmMain->ChildCount(), 0);
+  qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(PortalMainWindowTest, AnAllBlackPictureOnAWaylandDesktopIsCalledSo) {
