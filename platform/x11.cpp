@@ -7,6 +7,10 @@
 
 #include "xcb_util.h"
 
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
 namespace platform {
 
 namespace {
@@ -24,6 +28,15 @@ bool IsX11() {
 
 bool UseX11Backends() {
   return IsX11() && qEnvironmentVariableIsEmpty("BREVANT_NO_X11");
+}
+
+bool X11DisplayReachable(const char* Name) {
+  if (!Name) Name = std::getenv("DISPLAY");
+  // No name: no display, as for Qt.
+  if (!Name || !*Name) return false;
+  std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> Connection(
+      xcb_connect(Name, nullptr), &xcb_disconnect);
+  return Connection && !xcb_connection_has_error(Connection.get());
 }
 
 bool IsWaylandSession() {

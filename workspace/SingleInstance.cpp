@@ -20,12 +20,6 @@ constexpr int ConnectTimeoutMs = 5000;
 // A request is one short line; anything longer is not ours.
 constexpr qint64 MaxRequestBytes = 64;
 
-bool HasCaptureOption(int Argc, char** Argv) {
-  for (int I = 1; I < Argc; ++I)
-    if (std::strcmp(Argv[I], "--capture") == 0) return true;
-  return false;
-}
-
 } // namespace
 
 TSingleInstance::TSingleInstance(TCapture Capture, QObject* Parent)
@@ -86,8 +80,21 @@ void TSingleInstance::Serve() {
   }
 }
 
-std::optional<int> ForwardCaptureRequest(int Argc, char** Argv) {
-  if (!HasCaptureOption(Argc, Argv)) return std::nullopt;
+bool TakeCaptureOption(int& Argc, char** Argv) {
+  bool Found = false;
+  int Kept = 1;
+  for (int I = 1; I < Argc; ++I) {
+    if (std::strcmp(Argv[I], "--capture") == 0)
+      Found = true;
+    else
+      Argv[Kept++] = Argv[I];
+  }
+  if (Kept < Argc) Argv[Kept] = nullptr;
+  Argc = Kept;
+  return Found;
+}
+
+std::optional<int> ForwardCaptureRequest() {
   const QString Path = TSingleInstance::SocketPath();
   if (Path.isEmpty()) return std::nullopt;
   QLocalSocket Socket;
@@ -108,14 +115,14 @@ std::optional<int> ForwardCaptureRequest(int Argc, char** Argv) {
   return 1;
 }
 
-void ServeCaptureRequests(TfmMain* Main, int Argc, char** Argv) {
+void ServeCaptureRequests(TfmMain* Main, bool CaptureAtStart) {
   auto* Instance = new TSingleInstance(
       [Main](TSingleInstance::TReply Reply) {
         RunGuarded([&] { Main->CaptureNow(std::move(Reply)); });
       },
       Main);
   Instance->Listen();
-  if (HasCaptureOption(Argc, Argv))
+  if (CaptureAtStart)
     // Once the window is up and the start-up file is open, as if Shift+F9 came then.
     QTimer::singleShot(0, Main, [Main] { RunGuarded([Main] { Main->CaptureNow({}); }); });
 }

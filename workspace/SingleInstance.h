@@ -33,9 +33,12 @@ private:
   QLocalServer* FServer = nullptr;
 };
 
-// For main(): with --capture among the arguments, asks the running instance and returns the
-// exit code; none when there is no --capture or no instance (then this one starts).
-std::optional<int> ForwardCaptureRequest(int Argc, char** Argv);
-// For main(), once the main window exists: serves the requests and, with --capture, captures
-// as soon as the window is shown.
-void ServeCaptureRequests(TfmMain* Main, int Argc, char** Argv);
+// For main(): takes --capture out of the arguments (it is no option of Qt's); whether it was
+// there.
+bool TakeCaptureOption(int& Argc, char** Argv);
+// Asks the running program to capture and returns the exit code; none when no program runs
+// (then this one starts).
+std::optional<int> ForwardCaptureRequest();
+// For main(), once the main window exists: serves the requests and, with CaptureAtStart,
+// captures as soon as the window is shown.
+void ServeCaptureRequests(TfmMain* Main, bool CaptureAtStart);

@@ -242,9 +242,7 @@ TEST_F(PortalMainWindowTest, ACaptureCommandThatFailsSaysWhyAndExits1) {
   ASSERT_TRUE(Runtime.isValid());
   qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
   Forms = std::make_unique<TForms>();
-  char Name[] = "brevant-tool";
-  char* Argv[] = {Name, nullptr};
-  ServeCaptureRequests(fmMain, 1, Argv);
+  ServeCaptureRequests(fmMain, false);
   fmMain->show();
 
   QProcess Command;

@@ -64,9 +64,7 @@ TEST_P(CaptureCommandFrontTest, TheRunningProgramOpensScreenShot1) {
   ASSERT_TRUE(Place.has_value());
 
   Forms = std::make_unique<TForms>();
-  char Name[] = "brevant-tool";
-  char* Argv[] = {Name, nullptr};
-  ServeCaptureRequests(fmMain, 1, Argv);
+  ServeCaptureRequests(fmMain, false);
   fmMain->showMaximized();
   ASSERT_TRUE(WaitUntil([] { return fmMain->isVisible(); }));
   ASSERT_TRUE(Focus(Title));

@@ -10,9 +10,12 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 #include "SingleInstance.h"
 
@@ -113,13 +116,54 @@ TEST_F(SingleInstanceTest, ALeftoverSocketIsTakenOver) {
   EXPECT_EQ(Ask("capture\n"), QByteArray("ok ScreenShot 1\n"));
 }
 
-TEST_F(SingleInstanceTest, TheCommandLineOnlyForwardsCapture) {
-  char Name[] = "brevant-tool", Option[] = "--capture";
-  char* Plain[] = {Name, nullptr};
-  char* WithCapture[] = {Name, Option, nullptr};
-  EXPECT_FALSE(ForwardCaptureRequest(1, Plain).has_value());
-  // No program runs: this one is to start.
-  EXPECT_FALSE(ForwardCaptureRequest(2, WithCapture).has_value());
+TEST_F(SingleInstanceTest, WithNoProgramRunningNothingIsForwarded) {
+  // This one is to start then.
+  EXPECT_FALSE(ForwardCaptureRequest().has_value());
 }
+
+struct TCaptureArgs {
+  const char* Name;
+  std::vector<std::string> Args, Left;
+  bool Capture;
+};
+
+void PrintTo(const TCaptureArgs& Row, std::ostream* Out) {
+  *Out << Row.Name;
+}
+
+class CaptureOptionTest : public ::testing::TestWithParam<TCaptureArgs> {};
+
+TEST_P(CaptureOptionTest, IsTakenOutOfTheArguments) {
+  std::vector<std::string> Strings = GetParam().Args;
+  std::vector<char*> Argv;
+  for (std::string& S : Strings)
+    Argv.push_back(S.data());
+  Argv.push_back(nullptr);
+  int Argc = int(Strings.size());
+  EXPECT_EQ(TakeCaptureOption(Argc, Argv.data()), GetParam().Capture);
+  std::vector<std::string> Left(Argv.data(), Argv.data() + Argc);
+  EXPECT_EQ(Left, GetParam().Left);
+  EXPECT_EQ(Argv[std::size_t(Argc)], nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CaptureOptionTest,
+    ::testing::Values(TCaptureArgs{"None", {"brevant-tool"}, {"brevant-tool"}, false},
+                      TCaptureArgs{"Alone", {"brevant-tool", "--capture"}, {"brevant-tool"}, true},
+                      TCaptureArgs{"WithQtOptions",
+                                   {"brevant-tool", "-style", "fusion", "--capture"},
+                                   {"brevant-tool", "-style", "fusion"},
+                                   true},
+                      TCaptureArgs{"Twice",
+                                   {"brevant-tool", "--capture", "--help", "--capture"},
+                                   {"brevant-tool", "--help"},
+                                   true},
+                      TCaptureArgs{"OtherSpelling",
+                                   {"brevant-tool", "--capture=1"},
+                                   {"brevant-tool", "--capture=1"},
+                                   false}),
+    [](const ::testing::TestParamInfo<TCaptureArgs>& Info) {
+      return std::string(Info.param.Name);
+    });
 
 } // namespace
