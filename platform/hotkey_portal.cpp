@@ -128,8 +128,8 @@ private:
                   SessionTimeoutMs, this, [this](const TPortalResponse& R) {
                     FStarting = false;
                     const QVariant Handle = R.Results.value(QStringLiteral("session_handle"));
-                    FSession = Handle.canConvert<QDBusObjectPath>() &&
-                                       Handle.userType() == qMetaTypeId<QDBusObjectPath>()
+                    // A string in the documented form, an object path in some versions.
+                    FSession = Handle.userType() == qMetaTypeId<QDBusObjectPath>()
                                    ? Handle.value<QDBusObjectPath>().path()
                                    : Handle.toString();
                     if (R.Status != TPortalResponse::Ok || FSession.isEmpty()) {

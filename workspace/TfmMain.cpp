@@ -295,9 +295,11 @@ void TfmMain::CaptureNow(TCaptureDone Done) {
       mmCopyCBClick();
       if (!Known && platform::UsePortalBackends())
         statusBar()->showMessage(QString::fromLatin1(WholeScreenNote));
+      // A failed load has its message shown and leaves an empty window.
       TfmChild* Child = ActiveChild();
-      Outcome = Child && ChildCount() > Before ? QStringLiteral("ok ") + Child->windowTitle()
-                                               : QStringLiteral("error no screenshot");
+      Outcome = Child && ChildCount() > Before && !Child->Screenshot().Empty()
+                    ? QStringLiteral("ok ") + Child->windowTitle()
+                    : QStringLiteral("error There are no bitmaps in clipboard.");
     } catch (const std::exception& E) {
       Outcome = QStringLiteral("error ") + QString::fromUtf8(E.what());
       if (Done) Done(Outcome);
