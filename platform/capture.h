@@ -26,6 +26,9 @@ public:
   virtual void GrabArea(const QRect& Area, TBitmap& Out);
   // The whole screen.
   virtual QRect ScreenRect();
+  // True when the last grab was X11's on a Wayland desktop (no portal there): only X11
+  // programs' windows are in it, the rest is black.
+  virtual bool OnlyX11Windows() const { return false; }
 };
 
 // Area of a picture of the screen whose top left corner is at Origin, in a new picture of

@@ -7,7 +7,7 @@
 
 namespace funcs {
 
-bool CaptureActiveWindow(platform::TBitmap& B) {
+TCaptureResult CaptureActiveWindow(platform::TBitmap& B) {
   std::unique_ptr<platform::TScreenCapture> Capture = platform::TScreenCapture::Create();
   const std::optional<QRect> Known = Capture->KnownForegroundWindow();
   const QRect Window = Known ? *Known : Capture->ScreenRect();
@@ -19,14 +19,14 @@ bool CaptureActiveWindow(platform::TBitmap& B) {
   platform::TBitmap Grab;
   Capture->GrabArea(QRect(Window.x(), Window.y(), W, H), Grab);
   B.Canvas().Draw(0, 0, Grab);
-  return Known.has_value();
+  return {Known.has_value(), Capture->OnlyX11Windows()};
 }
 
-bool CopyActiveWindowToClipboard() {
+TCaptureResult CopyActiveWindowToClipboard() {
   platform::TBitmap Bitmap;
-  const bool Known = CaptureActiveWindow(Bitmap);
+  const TCaptureResult Result = CaptureActiveWindow(Bitmap);
   platform::PutBitmapOnClipboard(Bitmap);
-  return Known;
+  return Result;
 }
 
 } // namespace funcs

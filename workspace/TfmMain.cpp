@@ -42,6 +42,9 @@ const char* const CaptureCommandHint =
 const char* const AllBlackNote =
     "The picture is all black: on a Wayland desktop X11 (XWayland) sees only the windows of X11 "
     "programs and reads the rest of the screen as black.";
+const char* const OnlyX11Note =
+    "No screenshot portal on this Wayland desktop: X11 captured the X11 program in front, in "
+    "which other programs' windows are black.";
 const char* const WholeScreenNote =
     "The window in front is not known on this Wayland desktop: the whole screen was captured.";
 
@@ -290,10 +293,12 @@ void TfmMain::CaptureNow(TCaptureDone Done) {
     } Next{this};
     QString Outcome;
     try {
-      const bool Known = funcs::CopyActiveWindowToClipboard();
+      const funcs::TCaptureResult Got = funcs::CopyActiveWindowToClipboard();
       const int Before = ChildCount();
       mmCopyCBClick();
-      if (!Known && platform::UsePortalBackends())
+      if (Got.OnlyX11Windows)
+        statusBar()->showMessage(QString::fromLatin1(OnlyX11Note));
+      else if (!Got.WindowKnown && platform::UsePortalBackends())
         statusBar()->showMessage(QString::fromLatin1(WholeScreenNote));
       // A failed load has its message shown and leaves an empty window.
       TfmChild* Child = ActiveChild();

@@ -112,7 +112,9 @@ TEST_F(PortalTest, ScreenshotPortalPictureIsTheScreen) {
   EXPECT_TRUE(StandIn.Read().contains(QStringLiteral("Screenshot interactive=False")));
 
   platform::TBitmap Whole;
-  EXPECT_FALSE(funcs::CaptureActiveWindow(Whole));
+  const funcs::TCaptureResult Got = funcs::CaptureActiveWindow(Whole);
+  EXPECT_FALSE(Got.WindowKnown);
+  EXPECT_FALSE(Got.OnlyX11Windows);
   EXPECT_EQ(Whole.Image().convertToFormat(QImage::Format_RGB32), Screen);
 }
 

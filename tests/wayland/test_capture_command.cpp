@@ -123,3 +123,71 @@ TEST_F(CaptureCommandTest, WithNoProgramRunningTheCommandStartsItAndItCaptures) 
 }
 
 } // namespace
+
+namespace {
+
+struct TNoPortalFront {
+  const char* Name;
+  const char* Platform; // of the program in front
+  const char* Reply;    // how the answer starts
+};
+
+void PrintTo(const TNoPortalFront& Row, std::ostream* Out) {
+  *Out << Row.Name;
+}
+
+class CaptureWithoutPortalTest : public CaptureCommandTest,
+                                 public ::testing::WithParamInterface<TNoPortalFront> {};
+
+// Without the portal there is no picture to pass off: a Wayland program's window is not X11's,
+// and this desktop's XWayland reads even an X11 program's window as black. (Where XWayland
+// shows X11 windows, the one in front is captured with a note.)
+TEST_P(CaptureWithoutPortalTest, TakesOnlyWhatX11Sees) {
+  TPatternWindow Front;
+  const QString Title = QStringLiteral("brevant-noportal-%1").arg(GetParam().Name);
+  QImage Screen;
+  ASSERT_TRUE(Front.Show(Title, GetParam().Platform, Screen).has_value());
+
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+             QStringLiteral("unix:path=") + Home.filePath(QStringLiteral("no-bus")));
+  QProcess Tool;
+  Tool.setProcessEnvironment(Env);
+  Tool.start(ToolProgram, {});
+  ASSERT_TRUE(Tool.waitForStarted(10000));
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        QLocalSocket Probe;
+        Probe.connectToServer(TSingleInstance::SocketPath());
+        return Probe.waitForConnected(500);
+      },
+      30000));
+  // The program's own window comes up in front: give the focus back.
+  WaitUntil([] { return false; }, 500);
+  ASSERT_TRUE(Focus(Title));
+
+  QLocalSocket Socket;
+  Socket.connectToServer(TSingleInstance::SocketPath());
+  ASSERT_TRUE(Socket.waitForConnected(5000));
+  Socket.write("capture\n");
+  QByteArray Reply;
+  while (!Reply.endsWith('\n') && Socket.waitForReadyRead(30000))
+    Reply += Socket.readAll();
+  EXPECT_TRUE(Reply.startsWith(GetParam().Reply)) << Reply.toStdString();
+  Tool.terminate();
+  Tool.waitForFinished(5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, CaptureWithoutPortalTest,
+    ::testing::Values(TNoPortalFront{"X11", "xcb",
+                                     "error cannot capture the screen: the screenshot portal "
+                                     "(org.freedesktop.portal.Screenshot) is not available"},
+                      TNoPortalFront{"Wayland", "wayland",
+                                     "error cannot capture the screen: the screenshot portal "
+                                     "(org.freedesktop.portal.Screenshot) is not available"}),
+    [](const ::testing::TestParamInfo<TNoPortalFront>& Info) {
+      return std::string(Info.param.Name);
+    });
+
+} // namespace
