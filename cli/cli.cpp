@@ -35,7 +35,8 @@ int Delivered(std::ostream& Out, std::ostream& Err, int Code) {
   return ExitError;
 }
 
-// The search itself; the hits as edge rectangles, in reading order, at most Limit (0: all).
+} // namespace
+
 funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
                      const std::optional<funcs::TFastDIB>& Pattern, std::ostream& Err) {
   const std::size_t Limit = HitLimit(Options);
@@ -48,7 +49,16 @@ funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
                                  Options.TransColor, Options.RectText, Result);
   } else {
     const funcs::TSFont& Font = Options.FontSettings.Font;
-    Found = funcs::FindTextIn(Haystack, Options.Subject, Font, FirstOnly, Options.RectText, Result);
+    const platform::TTextLook Look{Font, Options.FontSettings.Rendering, Options.Dpi};
+    funcs::TFontSettings Matched = Options.FontSettings;
+    if (Options.MatchAuto)
+      Found = funcs::FindTextAutoIn(Haystack, Options.Subject, Look, FirstOnly, Options.RectText,
+                                    Result, Matched.Rendering);
+    else
+      Found =
+          funcs::FindTextIn(Haystack, Options.Subject, Look, FirstOnly, Options.RectText, Result);
+    if (Found && Options.ShowMatch)
+      Err << "matched: " << funcs::FontSettingsToText(Matched) << '\n';
     if (!Found) NoteMissingFace(Font, Err);
   }
   funcs::TRects Hits;
@@ -56,8 +66,6 @@ funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
   if (Limit > 0 && Hits.size() > Limit) Hits.resize(Limit);
   return Hits;
 }
-
-} // namespace
 
 int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
   try {
