@@ -206,9 +206,9 @@ TEST_F(PortalMainWindowTest, ActivatedOpensScreenShot1WithTheWholeScreen) {
   ASSERT_TRUE(WaitUntil([this] {
     return StandIn.Read().contains(QStringLiteral("BindShortcuts hotkey1 SHIFT+F9"));
   }));
-  // The desktop shortcut is there: no hint.
-  WaitUntil([] { return false; }, 200);
-  EXPECT_FALSE(Hint() && Hint()->isVisibleTo(fmMain));
+  // The desktop shortcut is there: the answer makes the hint, hidden.
+  ASSERT_TRUE(WaitUntil([this] { return Hint() != nullptr; }));
+  EXPECT_FALSE(Hint()->isVisibleTo(fmMain));
 
   Press(QStringLiteral("hotkey1"));
   // The windows go while the portal reads the screen and come back afterwards.
