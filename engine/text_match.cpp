@@ -188,19 +188,6 @@ std::vector<TCandidate> ChooseAnchors(const std::vector<TCandidate>& Cand, const
   return Order;
 }
 
-// Every word of the stretch near Ink (tolerance Tol).
-inline bool RunNear(const std::uint32_t* H, int n, std::uint32_t Ink, std::uint32_t Slack,
-                    int Tol) {
-  if (Tol == 0) {
-    for (int i = 0; i < n; ++i)
-      if (H[i] != Ink) return false;
-    return true;
-  }
-  for (int i = 0; i < n; ++i)
-    if (!NearWord(H[i], Ink, Slack)) return false;
-  return true;
-}
-
 inline std::uint8_t Byte(std::uint32_t W, int Shift) {
   return std::uint8_t(W >> Shift);
 }
@@ -258,7 +245,7 @@ bool FindTextMask(const TFastDIB& Haystack, const TTextMask& Mask, const TTextMa
       if (NearWord(Hay.Row(l, C.Row)[x + C.Col], Ink, C.Slack) == C.Unlike) return false;
     }
     for (const TRun& R : Plan.Full)
-      if (!RunNear(Hay.Row(l, R.Row) + x + R.Start, R.Length, Ink, TolSlack, Tol)) return false;
+      if (!AllNear(Hay.Row(l, R.Row) + x + R.Start, R.Length, Ink, TolSlack)) return false;
     for (std::size_t k = 0; k < Plan.Ring.size(); ++k) {
       const std::uint32_t V = Hay.Row(l, Plan.Ring[k].Row)[x + Plan.Ring[k].Col];
       if (NearWord(V, Ink, TolSlack)) return false;

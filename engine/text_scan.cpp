@@ -26,6 +26,23 @@ int ScanScalar(const TNearAnchor* Anchors, int AnchorCount, int Count, int* Out)
 
 } // namespace
 
+bool AllNear(const std::uint32_t* Words, int Count, std::uint32_t Value, std::uint32_t Slack) {
+  int i = 0;
+#ifdef BREVANT_X86
+  // SSE2 is part of every x86-64 processor: four words a step.
+  const __m128i V = _mm_set1_epi32(int(Value)), S = _mm_set1_epi32(int(Slack));
+  for (; i + 4 <= Count; i += 4) {
+    const __m128i H = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Words + i));
+    const __m128i D = _mm_or_si128(_mm_subs_epu8(H, V), _mm_subs_epu8(V, H));
+    const __m128i Over = _mm_subs_epu8(D, S);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(Over, _mm_setzero_si128())) != 0xFFFF) return false;
+  }
+#endif
+  for (; i < Count; ++i)
+    if (!NearWord(Words[i], Value, Slack)) return false;
+  return true;
+}
+
 #ifdef BREVANT_X86
 
 namespace {

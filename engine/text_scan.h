@@ -16,15 +16,18 @@ struct TNearAnchor {
   bool Unlike;
 };
 
-inline constexpr int MaxNearAnchors = 4;
+inline constexpr int MaxNearAnchors = 8;
 
 inline bool NearWord(std::uint32_t Word, std::uint32_t Value, std::uint32_t Slack) {
-  for (int Shift = 0; Shift < 24; Shift += 8) {
-    const int a = int((Word >> Shift) & 0xFF), b = int((Value >> Shift) & 0xFF);
-    if ((a > b ? a - b : b - a) > int((Slack >> Shift) & 0xFF)) return false;
-  }
-  return true;
+  const int B = int(Word & 0xFF) - int(Value & 0xFF);
+  const int G = int((Word >> 8) & 0xFF) - int((Value >> 8) & 0xFF);
+  const int R = int((Word >> 16) & 0xFF) - int((Value >> 16) & 0xFF);
+  return (B < 0 ? -B : B) <= int(Slack & 0xFF) && (G < 0 ? -G : G) <= int((Slack >> 8) & 0xFF) &&
+         (R < 0 ? -R : R) <= int((Slack >> 16) & 0xFF);
 }
+
+// Every one of the Count words near Value.
+bool AllNear(const std::uint32_t* Words, int Count, std::uint32_t Value, std::uint32_t Slack);
 
 // Writes to Out, in increasing order, every i in 0 .. Count - 1 where every anchor
 // (1 <= Anchors <= MaxNearAnchors) matches Row[i], and returns how many. Picks the widest vector
