@@ -1,15 +1,23 @@
 // The fast text scan. It gives exactly the hits of the reference (text_match_reference.cpp), in
-// the same order, but decodes each picture row once and filters places in bulk: a few mask pixels
-// are looked for with vector compares along the rows (covered ones near the ink, ring ones unlike
-// it), and only the places where all of them pass are checked whole. The ring anchors are what
-// keep a solid area of the ink colour from costing a full check at every place.
+// the same order, but reads each picture row once and tries 64 places at a time.
+//
+// Each row is classified once with vector compares: one bit per pixel, set when the pixel is
+// within the tolerance of the ink (and, for masks with few full pixels, a second bit row for a
+// looser slack that the strongest partly covered pixels must meet whatever the background). A
+// mask pixel then tests 64 neighbouring places in one word operation: a full pixel keeps the
+// places where its bit is set, a ring pixel those where it is clear. The pixels are taken in an
+// order that spreads them over the mask and alternates the kinds, so that paper (where full
+// pixels fail) and areas of the ink colour (where ring pixels fail) are both left after a few
+// words. Places that pass every full and ring pixel are exactly those where the text is visible
+// and its full pixels are ink; only they read the ring's colours for the background and compare
+// the partly covered pixels.
 #include "text_match.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "colors.h"
-#include "flat_image.h"
 #include "search_window.h"
 #include "text_scan.h"
 
@@ -17,13 +25,8 @@ namespace funcs {
 
 namespace {
 
-// A stretch of full pixels on one mask row (top-down).
-struct TRun {
-  int Row, Start, Length;
-};
-
 struct TPartial {
-  int Row, Col;
+  int Row, Col;                    // top-down mask row
   std::array<std::uint8_t, 3> Cov; // R, G, B
 };
 
@@ -31,19 +34,20 @@ struct TPos {
   int Row, Col;
 };
 
-struct TCandidate {
-  int Row, Col;
-  std::uint32_t Slack;
-  bool Unlike;
+// One mask pixel as a test of 64 places: the bits of row Slot (mask row, in the second bit rows
+// from PH on) from column Col on, flipped for ring pixels.
+struct TOp {
+  int Slot, Col;
+  std::uint64_t Flip;
 };
 
-constexpr std::size_t MaxCandidates = 16; // mask pixels looked at as anchors
-constexpr std::size_t MaxAnchors = 8;     // the first scanned in bulk, the rest checked one by one
-// Haystack rows are decoded in blocks of up to this many, each block from the bottom up, as the
-// pattern scan does: memory forwards.
+// Haystack rows are classified in blocks of up to this many, each block from the bottom up: memory
+// forwards, as the pattern scan reads them.
 constexpr int RowBlock = 16;
+// Partly covered pixels join the word tests when the mask has fewer full pixels than this.
+constexpr std::size_t FewFull = 16;
 
-// Row r's place in the order 0, 1/2, 1/4, 3/4, 1/8 ... of the mask: its bits reversed.
+// r's place in the order 0, 1/2, 1/4, 3/4, 1/8 ... : its bits reversed.
 inline unsigned SpreadKey(int r) {
   unsigned v = unsigned(r), k = 0;
   for (int b = 0; b < 16; ++b, v >>= 1)
@@ -51,16 +55,17 @@ inline unsigned SpreadKey(int r) {
   return k;
 }
 
-inline std::uint32_t SlackWord(int R, int G, int B) {
-  return std::uint32_t(B) | std::uint32_t(G) << 8 | std::uint32_t(R) << 16;
+inline std::uint32_t SlackWord(int S) {
+  return std::uint32_t(S) * 0x010101u;
 }
 
 // What the scan needs to know of the mask, worked out once.
 struct TPlan {
-  std::vector<TRun> Full;
+  std::vector<TOp> Ops;
   std::vector<TPartial> Partial;
   std::vector<TPos> Ring;
-  std::vector<TCandidate> Candidates;
+  bool AnyCovered = false;
+  int StrongSlack = -1; // the second bit rows' slack, -1 for none
 };
 
 TPlan MakePlan(const TTextMask& M, int Tol) {
@@ -70,126 +75,86 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
     return M.Subpixel ? M.Coverage[3 * i + std::size_t(Ch)] : M.Coverage[i];
   };
   auto Covered = [&](int r, int c) { return Cov(r, c, 0) || Cov(r, c, 1) || Cov(r, c, 2); };
-  auto Full = [&](int r, int c) {
-    return Cov(r, c, 0) == 255 && Cov(r, c, 1) == 255 && Cov(r, c, 2) == 255;
-  };
   TPlan P;
-  for (int r = 0; r < H; ++r) {
-    int c = 0;
-    while (c < W) {
-      if (!Full(r, c)) {
-        if (Covered(r, c)) P.Partial.push_back({r, c, {Cov(r, c, 0), Cov(r, c, 1), Cov(r, c, 2)}});
-        ++c;
-        continue;
+  std::vector<TPos> Full;
+  for (int r = 0; r < H; ++r)
+    for (int c = 0; c < W; ++c) {
+      const std::array<std::uint8_t, 3> C{Cov(r, c, 0), Cov(r, c, 1), Cov(r, c, 2)};
+      if (C[0] == 255 && C[1] == 255 && C[2] == 255) {
+        Full.push_back({r, c});
+      } else if (C[0] || C[1] || C[2]) {
+        P.Partial.push_back({r, c, C});
+      } else {
+        bool Borders = false;
+        for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, H - 1) && !Borders; ++rr)
+          for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, W - 1) && !Borders; ++cc)
+            Borders = Covered(rr, cc);
+        if (Borders) P.Ring.push_back({r, c});
       }
-      const int Start = c;
-      while (c < W && Full(r, c))
-        ++c;
-      P.Full.push_back(TRun{r, Start, c - Start});
     }
-    for (c = 0; c < W; ++c) {
-      if (Covered(r, c)) continue;
-      bool Borders = false;
-      for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, H - 1) && !Borders; ++rr)
-        for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, W - 1) && !Borders; ++cc)
-          Borders = Covered(rr, cc);
-      if (Borders) P.Ring.push_back(TPos{r, c});
-    }
-  }
-  // Full rows far apart first: neighbouring rows tend to agree or disagree together.
-  std::stable_sort(P.Full.begin(), P.Full.end(), [](const TRun& L, const TRun& R) {
-    return SpreadKey(L.Row) < SpreadKey(R.Row);
-  });
+  P.AnyCovered = !Full.empty() || !P.Partial.empty();
 
-  // Anchor candidates: covered pixels with the least slack, then ring pixels, each spread over
-  // the mask. A covered pixel of coverage Cov lies within 255 - Cov of the ink whatever the
-  // background, so that plus the tolerance is a filter that can never drop a hit.
-  std::vector<TCandidate> Inked;
-  for (const TRun& R : P.Full)
-    for (int c = R.Start; c < R.Start + R.Length; ++c)
-      Inked.push_back({R.Row, c, SlackWord(Tol, Tol, Tol), false});
-  auto Loose = [](const TCandidate& C) {
-    return std::max({C.Slack & 0xFF, (C.Slack >> 8) & 0xFF, C.Slack >> 16});
-  };
-  if (Inked.size() < MaxCandidates / 2) {
-    std::vector<TCandidate> Part;
+  // The strongest partly covered pixels: coverage at least Least in every channel puts a pixel
+  // within 255 - Least of the ink, plus the tolerance, whatever the background.
+  std::vector<TPos> Strong;
+  if (Full.size() < FewFull && !P.Partial.empty()) {
+    auto Least = [](const TPartial& Q) { return std::min({Q.Cov[0], Q.Cov[1], Q.Cov[2]}); };
+    std::vector<std::uint8_t> Levels;
     for (const TPartial& Q : P.Partial)
-      Part.push_back(
-          {Q.Row, Q.Col,
-           SlackWord(std::min(255, Tol + 255 - Q.Cov[0]), std::min(255, Tol + 255 - Q.Cov[1]),
-                     std::min(255, Tol + 255 - Q.Cov[2])),
-           false});
-    std::stable_sort(Part.begin(), Part.end(),
-                     [&](const auto& A, const auto& B) { return Loose(A) < Loose(B); });
-    for (const TCandidate& C : Part)
-      if (Inked.size() < MaxCandidates / 2 && Loose(C) < 255) Inked.push_back(C);
-  } else {
-    std::sort(Inked.begin(), Inked.end(), [](const auto& A, const auto& B) {
-      return A.Row != B.Row ? A.Row < B.Row : A.Col < B.Col;
-    });
+      Levels.push_back(Least(Q));
+    std::sort(Levels.begin(), Levels.end(), std::greater<>());
+    const int Level = Levels[std::min(Levels.size(), FewFull) - 1];
+    if (Tol + 255 - Level < 255) {
+      P.StrongSlack = Tol + 255 - Level;
+      for (const TPartial& Q : P.Partial)
+        if (Least(Q) >= Level) Strong.push_back({Q.Row, Q.Col});
+    }
   }
-  auto Spread = [&](const std::vector<TCandidate>& From, std::size_t Count) {
-    if (From.empty()) return;
-    Count = std::min(Count, From.size());
-    for (std::size_t k = 0; k < Count; ++k)
-      P.Candidates.push_back(From[(From.size() - 1) * k / std::max<std::size_t>(Count - 1, 1)]);
+
+  auto Spread = [](std::vector<TPos>& V) {
+    std::stable_sort(V.begin(), V.end(), [](const TPos& A, const TPos& B) {
+      return SpreadKey(A.Row) != SpreadKey(B.Row) ? SpreadKey(A.Row) < SpreadKey(B.Row)
+                                                  : SpreadKey(A.Col) < SpreadKey(B.Col);
+    });
   };
-  Spread(Inked, MaxCandidates / 2);
-  std::vector<TCandidate> Ring;
-  for (const TPos& Q : P.Ring)
-    Ring.push_back({Q.Row, Q.Col, SlackWord(Tol, Tol, Tol), true});
-  Spread(Ring, MaxCandidates - P.Candidates.size());
+  Spread(Full);
+  Spread(P.Ring);
+  Spread(Strong);
+  for (std::size_t k = 0; k < std::max({Full.size(), P.Ring.size(), Strong.size()}); ++k) {
+    if (k < Full.size()) P.Ops.push_back({Full[k].Row, Full[k].Col, 0});
+    if (k < P.Ring.size()) P.Ops.push_back({P.Ring[k].Row, P.Ring[k].Col, ~std::uint64_t(0)});
+    if (k < Strong.size()) P.Ops.push_back({H + Strong[k].Row, Strong[k].Col, 0});
+  }
   return P;
 }
 
-// Haystack rows as the scan sees them: the row of mask row r at the place whose cell's bottom
-// row has index l.
-struct THayView {
-  const TFlatRows& Rows;
-  int Top; // PH - 1
-  const std::uint32_t* Row(int l, int r) const { return Rows.Row(l + Top - r); }
+// Classified rows: row index i in slot i mod Slots, each (Width + 63) / 64 words and one more
+// that stays 0, so that 64 bits can be read from any column of the row.
+class TBitRows {
+public:
+  TBitRows(int Width, int Slots)
+      : FWords((Width + 63) / 64 + 1), FSlots(Slots),
+        FData(std::size_t(FWords) * std::size_t(Slots), 0) {}
+  std::uint64_t* Row(int Index) {
+    return FData.data() + std::size_t(Index % FSlots) * std::size_t(FWords);
+  }
+
+private:
+  int FWords, FSlots;
+  std::vector<std::uint64_t> FData;
 };
 
-// Orders candidates greedily so that each next one is the one that, together with those before
-// it, the fewest places of one row pass (every Step-th place counted), as the pattern scan does.
-std::vector<TCandidate> ChooseAnchors(const std::vector<TCandidate>& Cand, const THayView& Hay,
-                                      int l, int XFirst, int Count, std::uint32_t Ink) {
-  const int Step = std::max(1, Count / 256);
-  std::uint16_t Match[256 + 1];
-  int n = 0;
-  for (int i = 0; i < Count && n <= 256; i += Step, ++n) {
-    std::uint16_t Bits = 0;
-    for (std::size_t k = 0; k < Cand.size(); ++k) {
-      const TCandidate& C = Cand[k];
-      if (NearWord(Hay.Row(l, C.Row)[XFirst + i + C.Col], Ink, C.Slack) != C.Unlike)
-        Bits = std::uint16_t(Bits | (1u << k));
-    }
-    Match[n] = Bits;
-  }
-  auto Passing = [&](unsigned Mask) {
-    int p = 0;
-    for (int i = 0; i < n; ++i)
-      p += (Match[i] & Mask) == Mask;
-    return p;
-  };
-  std::vector<TCandidate> Order;
-  unsigned Taken = 0;
-  while (Order.size() < std::min(Cand.size(), MaxAnchors)) {
-    std::size_t Best = 0;
-    int BestCount = n + 1;
-    for (std::size_t k = 0; k < Cand.size(); ++k) {
-      if (Taken & (1u << k)) continue;
-      const int p = Passing(Taken | (1u << k));
-      if (p < BestCount) BestCount = p, Best = k;
-    }
-    Taken |= 1u << Best;
-    Order.push_back(Cand[Best]);
-  }
-  return Order;
+// The 64 bits from column x on.
+inline std::uint64_t BitsFrom(const std::uint64_t* Row, int x) {
+  const int i = x >> 6, s = x & 63;
+  return s ? (Row[i] >> s) | (Row[i + 1] << (64 - s)) : Row[i];
 }
 
-inline std::uint8_t Byte(std::uint32_t W, int Shift) {
-  return std::uint8_t(W >> Shift);
+// The median of each channel, the lower middle one of an even count.
+std::uint8_t Median(std::vector<std::uint8_t>& V) {
+  const auto Mid = V.begin() + std::ptrdiff_t((V.size() - 1) / 2);
+  std::nth_element(V.begin(), Mid, V.end());
+  return *Mid;
 }
 
 } // namespace
@@ -202,106 +167,96 @@ bool FindTextMask(const TFastDIB& Haystack, const TTextMask& Mask, const TTextMa
     return false;
   const TSearchWindow W = ComputeSearchWindow(Haystack, Mask.Width, Mask.Height, SearchRect);
   if (W.YFirst > W.YLast || W.XFirst > W.XLast) return false;
-  // The decoded rows take four bytes a pixel and the plan of the mask a few words a pixel; a mask
-  // as large as the largest pictures would need gigabytes of them. Such a mask leaves few places
-  // to try: the reference, which needs next to nothing, takes it.
-  constexpr std::uint64_t MaxWords = std::uint64_t(16) << 20; // 64 MiB
-  if (std::uint64_t(Haystack.Width()) * std::uint64_t(W.PH + RowBlock) +
-          4 * std::uint64_t(W.PW) * std::uint64_t(W.PH) >
-      MaxWords)
+  // The plan takes a few words a mask pixel; a mask as large as the largest pictures would need
+  // gigabytes of them. Such a mask leaves few places to try: the reference, which needs next to
+  // nothing, takes it.
+  if (std::uint64_t(W.PW) * std::uint64_t(W.PH) > (std::uint64_t(1) << 21))
     return FindTextMaskReference(Haystack, Mask, Options, SearchRect, Rects);
 
   const int Tol = std::clamp(Options.Tolerance, 0, 255);
   const TPlan Plan = MakePlan(Mask, Tol);
   // Nothing covered, or nothing around the strokes: a place where the text shows cannot be told.
-  if ((Plan.Full.empty() && Plan.Partial.empty()) || Plan.Ring.empty()) return false;
+  if (!Plan.AnyCovered || Plan.Ring.empty()) return false;
   const std::size_t Limit = Options.FirstOnly     ? 1
                             : Options.MaxHits > 0 ? std::size_t(Options.MaxHits)
                                                   : 0;
   const std::uint32_t Ink = TripleToSlot(Options.Ink);
-  const std::uint32_t TolSlack = SlackWord(Tol, Tol, Tol);
-  const std::array<int, 3> InkCh{Options.Ink.R, Options.Ink.G, Options.Ink.B};
 
-  TFlatRows Rows(Haystack, W.PH + RowBlock);
-  const THayView Hay{Rows, W.PH - 1};
-  std::vector<TCandidate> Anchors(Plan.Candidates.begin(),
-                                  Plan.Candidates.begin() +
-                                      std::ptrdiff_t(std::min(Plan.Candidates.size(), MaxAnchors)));
-  const int Lowest = W.DH - W.YLast;       // the lowest row index the window needs
-  int LoadedFrom = W.DH - W.YFirst + W.PH; // rows from here up are held
-  const int Count = W.XLast - W.XFirst + 1;
-  std::vector<int> Places(static_cast<std::size_t>(Count));
-  std::vector<std::uint32_t> RingWords(Plan.Ring.size());
-  std::vector<std::uint8_t> Channel(Plan.Ring.size());
-  std::size_t Hits = 0;
-  int RowsSinceChoice = 0;
-  bool Choose = Plan.Candidates.size() > 1;
+  // 32-bit rows in the plain layout are classified where they lie; others are decoded first.
+  const bool Direct =
+      Haystack.BitsPerPixel() == 32 &&
+      (!Haystack.HasMasks() || (Haystack.RedMask() == 0xFF0000 &&
+                                Haystack.GreenMask() == 0x00FF00 && Haystack.BlueMask() == 0xFF));
+  std::vector<std::uint32_t> Decoded(Direct ? 0 : std::size_t(Haystack.Width()));
+  const bool TwoKinds = Plan.StrongSlack >= 0;
+  TBitRows Near(Haystack.Width(), W.PH + RowBlock);
+  TBitRows Strong(TwoKinds ? Haystack.Width() : 0, TwoKinds ? W.PH + RowBlock : 1);
+  auto Load = [&](int Row) {
+    const std::uint8_t* Words = reinterpret_cast<const std::uint8_t*>(Decoded.data());
+    if (Direct)
+      Words = Haystack.RowPtr(Row);
+    else
+      Haystack.DecodeRow(Row, Decoded.data());
+    NearBits(Words, Haystack.Width(), Ink, SlackWord(Tol), Near.Row(Row));
+    if (TwoKinds)
+      NearBits(Words, Haystack.Width(), Ink, SlackWord(Plan.StrongSlack), Strong.Row(Row));
+  };
 
-  // The whole check of one place, cheapest parts first: full pixels, ring, then the partly
-  // covered pixels against the background the ring gives.
-  auto Matches = [&](int l, int x) {
-    for (std::size_t e = MaxNearAnchors; e < Anchors.size(); ++e) {
-      const TCandidate& C = Anchors[e];
-      if (NearWord(Hay.Row(l, C.Row)[x + C.Col], Ink, C.Slack) == C.Unlike) return false;
-    }
-    for (const TRun& R : Plan.Full)
-      if (!AllNear(Hay.Row(l, R.Row) + x + R.Start, R.Length, Ink, TolSlack)) return false;
-    for (std::size_t k = 0; k < Plan.Ring.size(); ++k) {
-      const std::uint32_t V = Hay.Row(l, Plan.Ring[k].Row)[x + Plan.Ring[k].Col];
-      if (NearWord(V, Ink, TolSlack)) return false;
-      RingWords[k] = V;
-    }
+  // The partly covered pixels against ink over the ring's median colour.
+  std::array<std::vector<std::uint8_t>, 3> RingChannels;
+  for (auto& V : RingChannels)
+    V.resize(Plan.Ring.size());
+  auto Blended = [&](int l, int x) {
     if (Plan.Partial.empty()) return true;
-    std::array<int, 3> Bg{};
-    const std::size_t Mid = (RingWords.size() - 1) / 2;
-    for (int Ch = 0; Ch < 3; ++Ch) {
-      const int Shift = 16 - 8 * Ch;
-      for (std::size_t k = 0; k < RingWords.size(); ++k)
-        Channel[k] = Byte(RingWords[k], Shift);
-      std::nth_element(Channel.begin(), Channel.begin() + std::ptrdiff_t(Mid), Channel.end());
-      Bg[std::size_t(Ch)] = Channel[Mid];
+    auto Pixel = [&](int Row, int Col) { return Haystack.PixelAt(l + W.PH - 1 - Row, x + Col); };
+    for (std::size_t k = 0; k < Plan.Ring.size(); ++k) {
+      const TColorTriple P = Pixel(Plan.Ring[k].Row, Plan.Ring[k].Col);
+      RingChannels[0][k] = P.R, RingChannels[1][k] = P.G, RingChannels[2][k] = P.B;
     }
+    const std::array<std::uint8_t, 3> Bg{Median(RingChannels[0]), Median(RingChannels[1]),
+                                         Median(RingChannels[2])};
+    const std::array<std::uint8_t, 3> InkCh{Options.Ink.R, Options.Ink.G, Options.Ink.B};
     for (const TPartial& Q : Plan.Partial) {
-      const std::uint32_t V = Hay.Row(l, Q.Row)[x + Q.Col];
-      for (int Ch = 0; Ch < 3; ++Ch) {
-        const int Expected =
-            BlendChannel(std::uint8_t(Bg[std::size_t(Ch)]), std::uint8_t(InkCh[std::size_t(Ch)]),
-                         Q.Cov[std::size_t(Ch)]);
-        const int Got = Byte(V, 16 - 8 * Ch);
-        if (Got - Expected > Tol || Expected - Got > Tol) return false;
+      const TColorTriple P = Pixel(Q.Row, Q.Col);
+      const std::array<std::uint8_t, 3> Got{P.R, P.G, P.B};
+      for (std::size_t Ch = 0; Ch < 3; ++Ch) {
+        const int d = int(Got[Ch]) - BlendChannel(Bg[Ch], InkCh[Ch], Q.Cov[Ch]);
+        if (d > Tol || -d > Tol) return false;
       }
     }
     return true;
   };
 
+  std::vector<const std::uint64_t*> Rows(std::size_t(2 * W.PH));
+  const int Lowest = W.DH - W.YLast;       // the lowest row index the window needs
+  int LoadedFrom = W.DH - W.YFirst + W.PH; // rows from here up are held
+  std::size_t Hits = 0;
   for (int y = W.YFirst; y <= W.YLast; ++y) {
     const int l = W.DH - y; // the cell covers row indices l .. l + PH - 1
     if (l < LoadedFrom) {
       const int From = std::max(Lowest, l - RowBlock + 1);
       for (int r = From; r < LoadedFrom; ++r)
-        Rows.Load(r);
+        Load(r);
       LoadedFrom = From;
     }
-    if (Choose) {
-      Anchors = ChooseAnchors(Plan.Candidates, Hay, l, W.XFirst, Count, Ink);
-      RowsSinceChoice = 0;
+    for (int r = 0; r < W.PH; ++r) {
+      Rows[std::size_t(r)] = Near.Row(l + W.PH - 1 - r);
+      if (TwoKinds) Rows[std::size_t(W.PH + r)] = Strong.Row(l + W.PH - 1 - r);
     }
-    const int Scanned = int(std::min<std::size_t>(Anchors.size(), MaxNearAnchors));
-    TNearAnchor Scan[MaxNearAnchors];
-    for (int k = 0; k < Scanned; ++k) {
-      const TCandidate& C = Anchors[std::size_t(k)];
-      Scan[k] = TNearAnchor{Hay.Row(l, C.Row) + C.Col + W.XFirst, Ink, C.Slack, C.Unlike};
+    for (int x0 = W.XFirst; x0 <= W.XLast; x0 += 64) {
+      const int Valid = std::min(64, W.XLast - x0 + 1);
+      std::uint64_t Pass = Valid == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << Valid) - 1;
+      for (const TOp& Op : Plan.Ops) {
+        Pass &= BitsFrom(Rows[std::size_t(Op.Slot)], x0 + Op.Col) ^ Op.Flip;
+        if (!Pass) break;
+      }
+      for (; Pass; Pass &= Pass - 1) {
+        const int x = x0 + std::countr_zero(Pass);
+        if (!Blended(l, x)) continue;
+        Rects.push_back(HitRecord(W, x, y));
+        if (++Hits == Limit) return true;
+      }
     }
-    const int n = ScanNearAnchors(Scan, Scanned, Count, Places.data());
-    for (int k = 0; k < n; ++k) {
-      const int x = W.XFirst + Places[std::size_t(k)];
-      if (!Matches(l, x)) continue;
-      Rects.push_back(HitRecord(W, x, y));
-      if (++Hits == Limit) return true;
-    }
-    // Where many places pass the anchors, the picture has changed under them: look again, but
-    // not on every row.
-    Choose = Plan.Candidates.size() > 1 && ++RowsSinceChoice >= 16 && std::int64_t(n) * 32 > Count;
   }
   return Hits > 0;
 }

@@ -1,5 +1,4 @@
-// The candidate filter of the text scan: positions where a few mask pixels are near the ink (or,
-// for pixels around the strokes, unlike it), each within its own slack per channel.
+// The row classifier of the text scan: which pixels of a row are near the ink, one bit each.
 #pragma once
 
 #include <cstdint>
@@ -7,17 +6,9 @@
 
 namespace funcs {
 
-// One pixel of a mask looked for along a decoded haystack row (0x00RRGGBB words). A word is near
-// Value when each of its three channels lies within the matching byte of Slack of Value's; an
-// Unlike anchor matches the words that are not near.
-struct TNearAnchor {
-  const std::uint32_t* Row;
-  std::uint32_t Value, Slack;
-  bool Unlike;
-};
-
-inline constexpr int MaxNearAnchors = 8;
-
+// A pixel word is 0x00RRGGBB (the TripleToSlot layout); the top byte is ignored wherever it is
+// read, so that 32-bit picture rows can be classified where they lie. Near: each of the three
+// channels lies within the matching byte of Slack of Value's.
 inline bool NearWord(std::uint32_t Word, std::uint32_t Value, std::uint32_t Slack) {
   const int B = int(Word & 0xFF) - int(Value & 0xFF);
   const int G = int((Word >> 8) & 0xFF) - int((Value >> 8) & 0xFF);
@@ -26,17 +17,16 @@ inline bool NearWord(std::uint32_t Word, std::uint32_t Value, std::uint32_t Slac
          (R < 0 ? -R : R) <= int((Slack >> 16) & 0xFF);
 }
 
-// Every one of the Count words near Value.
-bool AllNear(const std::uint32_t* Words, int Count, std::uint32_t Value, std::uint32_t Slack);
+// Sets bit i % 64 of Out[i / 64] when pixel word i of the Count at Words (four bytes each, in
+// memory order B, G, R, x) is near Value, Value's top byte 0; writes (Count + 63) / 64 words,
+// the bits past Count clear. Picks the widest vector unit the processor has.
+void NearBits(const std::uint8_t* Words, int Count, std::uint32_t Value, std::uint32_t Slack,
+              std::uint64_t* Out);
 
-// Writes to Out, in increasing order, every i in 0 .. Count - 1 where every anchor
-// (1 <= Anchors <= MaxNearAnchors) matches Row[i], and returns how many. Picks the widest vector
-// unit the processor has.
-int ScanNearAnchors(const TNearAnchor* Anchors, int AnchorCount, int Count, int* Out);
-
-using TScanNearFn = int (*)(const TNearAnchor* Anchors, int AnchorCount, int Count, int* Out);
+using TNearBitsFn = void (*)(const std::uint8_t* Words, int Count, std::uint32_t Value,
+                             std::uint32_t Slack, std::uint64_t* Out);
 
 // Every form this processor can run, the portable one first: the tests hold them to each other.
-std::vector<TScanNearFn> ScanNearAnchorsForms();
+std::vector<TNearBitsFn> NearBitsForms();
 
 } // namespace funcs

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -66,7 +67,7 @@ TEST(TextMatchDifferentialTest, FastScanGivesTheReferenceHits) {
     const TTextMask M = R.Mask();
     const std::uint32_t Ink = R.Color(), Back = R.Chance(10) ? Ink : R.Color();
     const int Tol = R.Chance(50) ? 0 : R.Chance(80) ? R.Int(1, 12) : R.Int(0, 300);
-    const int W = R.Int(1, 40), H = R.Int(1, 24);
+    const int W = R.Chance(70) ? R.Int(1, 40) : R.Int(41, 200), H = R.Int(1, 24);
     // Mostly the background and the ink and colours near them, so that places often pass.
     std::vector<std::uint32_t> P;
     for (int i = 0; i < W * H; ++i) {
@@ -89,7 +90,9 @@ TEST(TextMatchDifferentialTest, FastScanGivesTheReferenceHits) {
     std::vector<std::uint32_t> Colors(P);
     std::sort(Colors.begin(), Colors.end());
     if (std::unique(Colors.begin(), Colors.end()) - Colors.begin() > 256) Bits = 24;
-    const TFastDIB Hay = matcher_test::MakePicture(W, H, P, Bits);
+    TFastDIB Hay = matcher_test::MakePicture(W, H, P, Bits);
+    // Channel masks in another order: the rows are decoded, not read where they lie.
+    if (Bits == 32 && R.Chance(30)) Hay.SetMasks(0x0000FF, 0x00FF00, 0xFF0000);
     const TRect S = R.Chance(60) ? TRect{0, 0, 0, 0}
                                  : TRect{R.Int(-3, W), R.Int(-3, H), R.Int(-3, W), R.Int(-3, H)};
     TTextMatchOptions O;
@@ -128,36 +131,37 @@ TEST(TextMatchDifferentialTest, CasesFindSomething) {
 }
 
 TEST(TextScanTest, VectorFormsAgreeWithThePortableOne) {
-  const std::vector<TScanNearFn> Forms = ScanNearAnchorsForms();
+  const std::vector<TNearBitsFn> Forms = NearBitsForms();
   std::mt19937 Rand(7);
   auto Int = [&](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(Rand); };
-  for (int Case = 0; Case < 2000; ++Case) {
-    const int Count = Int(0, 70);
-    const int Anchors = Int(1, MaxNearAnchors);
-    auto Rows = std::vector<std::vector<std::uint32_t>>(std::size_t(Anchors));
-    TNearAnchor A[MaxNearAnchors];
-    for (int k = 0; k < Anchors; ++k) {
-      const std::uint32_t Value = std::uint32_t(Int(0, 0xFFFFFF));
-      const int S = Int(0, 3) == 0 ? 0 : Int(0, 255);
-      const std::uint32_t Slack =
-          Int(0, 1) ? std::uint32_t(S * 0x010101) : std::uint32_t(Int(0, 0xFFFFFF));
-      for (int i = 0; i < Count; ++i) {
-        std::uint32_t V = Value;
-        for (int Shift = 0; Shift < 24; Shift += 8) {
-          const int c = std::clamp(int((Value >> Shift) & 0xFF) + Int(-4, 4) * Int(0, 20), 0, 255);
-          V = (V & ~(0xFFu << Shift)) | std::uint32_t(c) << Shift;
-        }
-        Rows[std::size_t(k)].push_back(Int(0, 3) ? V : Value);
+  for (int Case = 0; Case < 3000; ++Case) {
+    const int Count = Int(0, 300);
+    const std::uint32_t Value = std::uint32_t(Int(0, 0xFFFFFF));
+    const int S = Int(0, 3) == 0 ? 0 : Int(0, 255);
+    const std::uint32_t Slack =
+        Int(0, 1) ? std::uint32_t(S * 0x010101) : std::uint32_t(Int(0, 0xFFFFFF));
+    // Pixels near the value and far from it, the fourth bytes junk.
+    std::vector<std::uint8_t> Words;
+    for (int i = 0; i < Count; ++i) {
+      for (int Shift = 0; Shift < 24; Shift += 8) {
+        const int c = int((Value >> Shift) & 0xFF);
+        Words.push_back(
+            std::uint8_t(Int(0, 3) ? std::clamp(c + Int(-4, 4) * Int(0, 20), 0, 255) : c));
       }
-      A[k] = TNearAnchor{Rows[std::size_t(k)].data(), Value, Slack, Int(0, 3) == 0};
+      Words.push_back(std::uint8_t(Int(0, 255)));
     }
-    std::vector<int> Want(std::size_t(Count) + 1), Got(std::size_t(Count) + 1);
-    const int n = Forms[0](A, Anchors, Count, Want.data());
-    Want.resize(std::size_t(n));
+    const std::size_t N = std::size_t(Count + 63) / 64;
+    std::vector<std::uint64_t> Want(N + 1, 0x5A5A), Got;
+    Forms[0](Words.data(), Count, Value, Slack, Want.data());
+    for (int i = 0; i < Count; ++i) {
+      std::uint32_t W = 0;
+      std::memcpy(&W, &Words[4 * std::size_t(i)], 4);
+      ASSERT_EQ(bool(Want[std::size_t(i) / 64] >> (i % 64) & 1), NearWord(W, Value, Slack));
+    }
     for (std::size_t f = 1; f < Forms.size(); ++f) {
-      const int m = Forms[f](A, Anchors, Count, Got.data());
-      ASSERT_EQ(std::vector<int>(Got.begin(), Got.begin() + m), Want)
-          << "form " << f << " case " << Case;
+      Got.assign(N + 1, 0x5A5A);
+      Forms[f](Words.data(), Count, Value, Slack, Got.data());
+      ASSERT_EQ(Got, Want) << "form " << f << " case " << Case;
     }
   }
 }
