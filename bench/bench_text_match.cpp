@@ -7,6 +7,8 @@
 //   smooth        one smoothed (greyscale) mask, tolerance 0;
 //   smooth_tol    the same at tolerance 24: the tolerance scan;
 //   subpixel_tol  a subpixel mask at tolerance 24;
+//   thin          a smoothed mask at half a pixel's phase, whose strokes hold no full pixel;
+//   exact_24      the exact mask on the same picture held at 24 bits, whose rows are decoded;
 //   floor         a memcpy of the picture's pixel bytes: one pass over its memory.
 // The caches are flushed before each iteration. A table of ratios follows the usual output.
 #include <benchmark/benchmark.h>
@@ -69,10 +71,10 @@ struct TPicture {
   }
 };
 
-TDrawing Smooth(bool Subpixel) {
+TDrawing Smooth(bool Subpixel, double Scale = 1.5, double Phase = 0.25) {
   TDrawing D;
-  D.Scale = 1.5;
-  D.Phase = 0.25;
+  D.Scale = Scale;
+  D.Phase = Phase;
   D.Smooth = true;
   D.Subpixel = Subpixel;
   return D;
@@ -80,8 +82,14 @@ TDrawing Smooth(bool Subpixel) {
 
 const char Target[] = "Hello LinK";
 
-const TFastDIB& Desktop() {
-  static const std::unique_ptr<TFastDIB> Dib = [] {
+TDrawing Thin() {
+  return Smooth(false, 1.0, 0.5);
+}
+
+const TFastDIB& Desktop(int Bits) {
+  static std::map<int, std::unique_ptr<TFastDIB>> Dibs;
+  auto& Dib = Dibs[Bits];
+  if (!Dib) {
     TPicture P;
     TRandom R(42);
     for (int y = 0; y < Height; ++y) // wallpaper: a vertical gradient
@@ -104,8 +112,10 @@ const TFastDIB& Desktop() {
     PaintText(P.Pixels, Width, DrawText(Target, Smooth(false)), 610, 705, Ink);
     P.Fill(900, 700, 200, 30, Paper);
     PaintText(P.Pixels, Width, DrawText(Target, Smooth(true)), 910, 705, Ink);
-    return std::make_unique<TFastDIB>(matcher_test::MakePicture(Width, Height, P.Pixels, 32));
-  }();
+    P.Fill(1200, 700, 200, 30, Paper);
+    PaintText(P.Pixels, Width, DrawText(Target, Thin()), 1210, 705, Ink);
+    Dib = std::make_unique<TFastDIB>(matcher_test::MakePicture(Width, Height, P.Pixels, Bits));
+  }
   return *Dib;
 }
 
@@ -120,14 +130,15 @@ void Flush() {
   benchmark::DoNotOptimize(Sum);
 }
 
-enum class TWay { Pattern, Exact, Smooth, SmoothTol, SubpixelTol, Floor };
+enum class TWay { Pattern, Exact, Smooth, SmoothTol, SubpixelTol, Thin, Exact24, Floor };
 
 void Run(benchmark::State& State, TWay Way) {
-  const TFastDIB& Hay = Desktop();
+  const TFastDIB& Hay = Desktop(Way == TWay::Exact24 ? 24 : 32);
   const TTextMask Exact = DrawText(Target);
   const TTextMask Mask = Way == TWay::Smooth || Way == TWay::SmoothTol
                              ? DrawText(Target, Smooth(false))
                          : Way == TWay::SubpixelTol ? DrawText(Target, Smooth(true))
+                         : Way == TWay::Thin        ? DrawText(Target, Thin())
                                                     : Exact;
   std::vector<std::uint32_t> Drawn;
   for (std::uint8_t Cov : Exact.Coverage)
@@ -176,6 +187,8 @@ public:
     Ratio("smooth_tol / exact", "text/smooth_tol", "text/exact");
     Ratio("smooth_tol / floor", "text/smooth_tol", "text/floor");
     Ratio("subpixel_tol / floor", "text/subpixel_tol", "text/floor");
+    Ratio("thin / exact", "text/thin", "text/exact");
+    Ratio("exact_24 / exact", "text/exact_24", "text/exact");
   }
 
 private:
@@ -190,6 +203,8 @@ int main(int argc, char** argv) {
                                                {"smooth", TWay::Smooth},
                                                {"smooth_tol", TWay::SmoothTol},
                                                {"subpixel_tol", TWay::SubpixelTol},
+                                               {"thin", TWay::Thin},
+                                               {"exact_24", TWay::Exact24},
                                                {"floor", TWay::Floor}};
   for (const auto& [Name, Way] : Ways)
     benchmark::RegisterBenchmark((std::string("text/") + Name).c_str(),

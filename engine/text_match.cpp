@@ -18,6 +18,7 @@
 #include <bit>
 
 #include "colors.h"
+#include "flat_image.h"
 #include "search_window.h"
 #include "text_scan.h"
 
@@ -167,9 +168,9 @@ bool FindTextMask(const TFastDIB& Haystack, const TTextMask& Mask, const TTextMa
     return false;
   const TSearchWindow W = ComputeSearchWindow(Haystack, Mask.Width, Mask.Height, SearchRect);
   if (W.YFirst > W.YLast || W.XFirst > W.XLast) return false;
-  // The plan takes a few words a mask pixel; a mask as large as the largest pictures would need
-  // gigabytes of them. Such a mask leaves few places to try: the reference, which needs next to
-  // nothing, takes it.
+  // The plan takes up to about 20 bytes a mask pixel; a mask as large as the largest pictures
+  // would need gigabytes. No text is drawn that large, and such a mask leaves few places to try:
+  // the reference, which needs next to nothing, takes it.
   if (std::uint64_t(W.PW) * std::uint64_t(W.PH) > (std::uint64_t(1) << 21))
     return FindTextMaskReference(Haystack, Mask, Options, SearchRect, Rects);
 
@@ -195,6 +196,8 @@ bool FindTextMask(const TFastDIB& Haystack, const TTextMask& Mask, const TTextMa
     const std::uint8_t* Words = reinterpret_cast<const std::uint8_t*>(Decoded.data());
     if (Direct)
       Words = Haystack.RowPtr(Row);
+    else if (Haystack.BitsPerPixel() == 24)
+      Decode24(Haystack.RowPtr(Row), Decoded.data(), Haystack.Width());
     else
       Haystack.DecodeRow(Row, Decoded.data());
     NearBits(Words, Haystack.Width(), Ink, SlackWord(Tol), Near.Row(Row));

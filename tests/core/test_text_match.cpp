@@ -380,6 +380,22 @@ TEST_P(TextMatchTest, MasksThatCannotBeFoundFindNothing) {
   EXPECT_EQ(Hits(One, Cases.back().M, InkOf(Black)), TRects{HitAt(Cases.back().M, 0, 0)});
 }
 
+// A mask of millions of pixels, fitting the picture at two places only, is still searched.
+TEST_P(TextMatchTest, MaskAsLargeAsThePictureIsSearched) {
+  const int W = 1500, H = 1401;
+  std::vector<std::uint32_t> P = Plain(W, H, White);
+  P[std::size_t(W) * 700 + 750] = Black;
+  const TFastDIB Hay = MakePicture(W, H, P);
+  TTextMask M;
+  M.Width = W, M.Height = H - 1;
+  M.Coverage.assign(std::size_t(M.Width) * std::size_t(M.Height), 0);
+  M.Coverage[std::size_t(M.Width) * 700 + 750] = 255;
+  EXPECT_EQ(Hits(Hay, M, InkOf(Black)), TRects{HitAt(M, 0, 0)});
+  M.Coverage[std::size_t(M.Width) * 700 + 750] = 0;
+  M.Coverage[std::size_t(M.Width) * 699 + 750] = 255;
+  EXPECT_EQ(Hits(Hay, M, InkOf(Black)), TRects{HitAt(M, 0, 1)});
+}
+
 TEST_P(TextMatchTest, ToleranceOutsideTheRangeIsTakenAsTheNearestEnd) {
   const TTextMask M = DrawText("OK");
   const int W = M.Width + 4, H = M.Height + 4;
