@@ -9,6 +9,8 @@
 //   subpixel_tol  a subpixel mask at tolerance 24;
 //   thin          a smoothed mask at half a pixel's phase, whose strokes hold no full pixel;
 //   exact_24      the exact mask on the same picture held at 24 bits, whose rows are decoded;
+//   batch_12      twelve renderings in one FindTextMasks: the exact one and eleven smoothed ones
+//                 (four phases at two scales, subpixel at two phases, thin), at tolerance 0 or 24;
 //   floor         a memcpy of the picture's pixel bytes: one pass over its memory.
 // The caches are flushed before each iteration. A table of ratios follows the usual output.
 #include <benchmark/benchmark.h>
@@ -130,7 +132,7 @@ void Flush() {
   benchmark::DoNotOptimize(Sum);
 }
 
-enum class TWay { Pattern, Exact, Smooth, SmoothTol, SubpixelTol, Thin, Exact24, Floor };
+enum class TWay { Pattern, Exact, Smooth, SmoothTol, SubpixelTol, Thin, Exact24, Batch, Floor };
 
 void Run(benchmark::State& State, TWay Way) {
   const TFastDIB& Hay = Desktop(Way == TWay::Exact24 ? 24 : 32);
@@ -147,6 +149,19 @@ void Run(benchmark::State& State, TWay Way) {
   TTextMatchOptions O;
   O.Ink = text_test::Triple(Ink);
   O.Tolerance = Way == TWay::SmoothTol || Way == TWay::SubpixelTol ? 24 : 0;
+  std::vector<TTextMask> Masks{Exact, DrawText(Target, Thin())};
+  for (double Phase : {0.0, 0.25, 0.5, 0.75}) {
+    Masks.push_back(DrawText(Target, Smooth(false, 1.5, Phase)));
+    Masks.push_back(DrawText(Target, Smooth(false, 1.25, Phase)));
+  }
+  Masks.push_back(DrawText(Target, Smooth(true, 1.5, 0)));
+  Masks.push_back(DrawText(Target, Smooth(true, 1.5, 0.25)));
+  std::vector<TRects> BatchHits(Masks.size());
+  std::vector<TTextSearch> Batch;
+  for (std::size_t k = 0; k < Masks.size(); ++k) {
+    Batch.push_back(TTextSearch{&Masks[k], O, &BatchHits[k]});
+    Batch.back().Options.Tolerance = k == 0 ? 0 : 24;
+  }
   std::vector<std::uint8_t> Copy(Hay.Pixels().size());
   std::size_t Hits = 0;
   for (auto _ : State) {
@@ -156,7 +171,13 @@ void Run(benchmark::State& State, TWay Way) {
     State.ResumeTiming();
     if (Way == TWay::Pattern)
       FindPattern(Hay, Pattern, false, true, text_test::Triple(0xFF00FF), TRect{}, Rects);
-    else if (Way == TWay::Floor) {
+    else if (Way == TWay::Batch) {
+      for (TRects& R : BatchHits)
+        R.clear();
+      FindTextMasks(Hay, Batch, TRect{});
+      for (const TRects& R : BatchHits)
+        Rects.insert(Rects.end(), R.begin(), R.end());
+    } else if (Way == TWay::Floor) {
       std::memcpy(Copy.data(), Hay.Pixels().data(), Copy.size());
       benchmark::ClobberMemory();
     } else
@@ -189,6 +210,7 @@ public:
     Ratio("subpixel_tol / floor", "text/subpixel_tol", "text/floor");
     Ratio("thin / exact", "text/thin", "text/exact");
     Ratio("exact_24 / exact", "text/exact_24", "text/exact");
+    Ratio("batch_12 / exact", "text/batch_12", "text/exact");
   }
 
 private:
@@ -205,6 +227,7 @@ int main(int argc, char** argv) {
                                                {"subpixel_tol", TWay::SubpixelTol},
                                                {"thin", TWay::Thin},
                                                {"exact_24", TWay::Exact24},
+                                               {"batch_12", TWay::Batch},
                                                {"floor", TWay::Floor}};
   for (const auto& [Name, Way] : Ways)
     benchmark::RegisterBenchmark((std::string("text/") + Name).c_str(),

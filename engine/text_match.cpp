@@ -45,6 +45,8 @@ struct TOp {
 // Haystack rows are classified in blocks of up to this many, each block from the bottom up: memory
 // forwards, as the pattern scan reads them.
 constexpr int RowBlock = 16;
+// At least this many word tests run over whole rows before the rest run word by word.
+constexpr std::size_t FirstTests = 2;
 // Partly covered pixels join the word tests when the mask has fewer full pixels than this.
 constexpr std::size_t FewFull = 16;
 
@@ -113,10 +115,13 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
   }
 
   auto Spread = [](std::vector<TPos>& V) {
-    std::stable_sort(V.begin(), V.end(), [](const TPos& A, const TPos& B) {
-      return SpreadKey(A.Row) != SpreadKey(B.Row) ? SpreadKey(A.Row) < SpreadKey(B.Row)
-                                                  : SpreadKey(A.Col) < SpreadKey(B.Col);
-    });
+    std::vector<std::pair<std::uint64_t, TPos>> Keyed;
+    for (const TPos& Q : V)
+      Keyed.emplace_back(std::uint64_t(SpreadKey(Q.Row)) << 32 | SpreadKey(Q.Col), Q);
+    std::stable_sort(Keyed.begin(), Keyed.end(),
+                     [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (std::size_t k = 0; k < V.size(); ++k)
+      V[k] = Keyed[k].second;
   };
   Spread(Full);
   Spread(P.Ring);
@@ -139,6 +144,14 @@ public:
   std::uint64_t* Row(int Index) {
     return FData.data() + std::size_t(Index % FSlots) * std::size_t(FWords);
   }
+  // Rows Top, Top - 1, ... Top - Count + 1 into Out, stepping through the slots.
+  void RowsDown(int Top, int Count, const std::uint64_t** Out) const {
+    int Slot = Top % FSlots;
+    for (int r = 0; r < Count; ++r) {
+      Out[r] = FData.data() + std::size_t(Slot) * std::size_t(FWords);
+      Slot = Slot ? Slot - 1 : FSlots - 1;
+    }
+  }
 
 private:
   int FWords, FSlots;
@@ -160,38 +173,159 @@ std::uint8_t Median(std::vector<std::uint8_t>& V) {
 
 } // namespace
 
-bool FindTextMask(const TFastDIB& Haystack, const TTextMask& Mask, const TTextMatchOptions& Options,
-                  TRect SearchRect, TRects& Rects) {
-  if (Mask.Width <= 0 || Mask.Height <= 0) return false;
-  if (Mask.Coverage.size() !=
-      std::uint64_t(Mask.Width) * std::uint64_t(Mask.Height) * (Mask.Subpixel ? 3u : 1u))
-    return false;
-  const TSearchWindow W = ComputeSearchWindow(Haystack, Mask.Width, Mask.Height, SearchRect);
-  if (W.YFirst > W.YLast || W.XFirst > W.XLast) return false;
-  // The plan takes up to about 20 bytes a mask pixel; a mask as large as the largest pictures
-  // would need gigabytes. No text is drawn that large, and such a mask leaves few places to try:
-  // the reference, which needs next to nothing, takes it.
-  if (std::uint64_t(W.PW) * std::uint64_t(W.PH) > (std::uint64_t(1) << 21))
-    return FindTextMaskReference(Haystack, Mask, Options, SearchRect, Rects);
+namespace {
 
-  const int Tol = std::clamp(Options.Tolerance, 0, 255);
-  const TPlan Plan = MakePlan(Mask, Tol);
-  // Nothing covered, or nothing around the strokes: a place where the text shows cannot be told.
-  if (!Plan.AnyCovered || Plan.Ring.empty()) return false;
-  const std::size_t Limit = Options.FirstOnly     ? 1
-                            : Options.MaxHits > 0 ? std::size_t(Options.MaxHits)
-                                                  : 0;
-  const std::uint32_t Ink = TripleToSlot(Options.Ink);
+// Row classifications of one ink and slack, shared by every mask of a batch that asks for them.
+struct TBitSet {
+  std::uint32_t Ink, Slack;
+  TBitRows Rows;
+};
 
+// One mask of a batch as the scan runs it.
+struct TMaskScan {
+  const TTextSearch* Search = nullptr;
+  TSearchWindow W;
+  TPlan Plan;
+  int Tol = 0;
+  std::size_t Limit = 0, Hits = 0;
+  std::size_t Near = 0, Strong = 0;              // its bit sets
+  std::vector<const std::uint64_t*> Rows;        // by op slot, for the current row of places
+  std::vector<std::uint64_t> Pass;               // by word of places: those still passing
+  std::array<std::vector<std::uint8_t>, 3> Ring; // the ring's channels at one place
+};
+
+bool ValidMask(const TTextMask& M) {
+  return M.Width > 0 && M.Height > 0 &&
+         M.Coverage.size() ==
+             std::uint64_t(M.Width) * std::uint64_t(M.Height) * (M.Subpixel ? 3u : 1u);
+}
+
+// The partly covered pixels of the mask at (x, row index l of its bottom row) against ink over the
+// ring's median colour.
+bool Blended(const TFastDIB& Haystack, TMaskScan& S, int l, int x) {
+  const TPlan& Plan = S.Plan;
+  if (Plan.Partial.empty()) return true;
+  auto Pixel = [&](int Row, int Col) { return Haystack.PixelAt(l + S.W.PH - 1 - Row, x + Col); };
+  for (std::size_t k = 0; k < Plan.Ring.size(); ++k) {
+    const TColorTriple P = Pixel(Plan.Ring[k].Row, Plan.Ring[k].Col);
+    S.Ring[0][k] = P.R, S.Ring[1][k] = P.G, S.Ring[2][k] = P.B;
+  }
+  const std::array<std::uint8_t, 3> Bg{Median(S.Ring[0]), Median(S.Ring[1]), Median(S.Ring[2])};
+  const TColorTriple Ink = S.Search->Options.Ink;
+  const std::array<std::uint8_t, 3> InkCh{Ink.R, Ink.G, Ink.B};
+  for (const TPartial& Q : Plan.Partial) {
+    const TColorTriple P = Pixel(Q.Row, Q.Col);
+    const std::array<std::uint8_t, 3> Got{P.R, P.G, P.B};
+    for (std::size_t Ch = 0; Ch < 3; ++Ch) {
+      const int d = int(Got[Ch]) - BlendChannel(Bg[Ch], InkCh[Ch], Q.Cov[Ch]);
+      if (d > S.Tol || -d > S.Tol) return false;
+    }
+  }
+  return true;
+}
+
+// Every place of one row of the mask's window, 64 at a time: the first word tests over the whole
+// row in a plain loop, the rest only for words of places still passing, then the blend of those
+// that pass them all. False once the mask has all the hits it may have.
+bool ScanRow(const TFastDIB& Haystack, TMaskScan& S, int y) {
+  const TSearchWindow& W = S.W;
+  const int l = W.DH - y; // the cell covers row indices l .. l + PH - 1
+  const int Blocks = (W.XLast - W.XFirst) / 64 + 1;
+  std::uint64_t* Pass = S.Pass.data();
+  std::fill_n(Pass, Blocks, ~std::uint64_t(0));
+  const int Tail = (W.XLast - W.XFirst + 1) % 64;
+  if (Tail) Pass[Blocks - 1] = (std::uint64_t(1) << Tail) - 1;
+  const std::vector<TOp>& Ops = S.Plan.Ops;
+  // Whole rows while many words of places still pass: a plain loop the processor runs fast.
+  std::size_t First = 0;
+  for (int Left = Blocks; First < Ops.size() && (First < FirstTests || 8 * Left > Blocks);
+       ++First) {
+    const TOp& Op = Ops[First];
+    const int x = W.XFirst + Op.Col, s = x & 63;
+    const std::uint64_t* R = S.Rows[std::size_t(Op.Slot)] + (x >> 6);
+    Left = 0;
+    // Shifting in two steps keeps the shift below 64 when s is 0.
+    for (int b = 0; b < Blocks; ++b) {
+      Pass[b] &= ((R[b] >> s) | ((R[b + 1] << 1) << (63 - s))) ^ Op.Flip;
+      Left += Pass[b] != 0;
+    }
+  }
+  for (int b = 0; b < Blocks; ++b) {
+    std::uint64_t P = Pass[b];
+    if (!P) continue;
+    const int x0 = W.XFirst + 64 * b;
+    for (std::size_t k = First; k < Ops.size() && P; ++k)
+      P &= BitsFrom(S.Rows[std::size_t(Ops[k].Slot)], x0 + Ops[k].Col) ^ Ops[k].Flip;
+    for (; P; P &= P - 1) {
+      const int x = x0 + std::countr_zero(P);
+      if (!Blended(Haystack, S, l, x)) continue;
+      S.Search->Rects->push_back(HitRecord(W, x, y));
+      if (++S.Hits == S.Limit) return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Searches,
+                   TRect SearchRect) {
+  bool Found = false;
+  std::vector<TMaskScan> Scans;
+  std::vector<TBitSet> Sets;
+  int MaxPH = 0;
+  auto SetFor = [&](std::uint32_t Ink, int Slack) {
+    for (std::size_t k = 0; k < Sets.size(); ++k)
+      if (Sets[k].Ink == Ink && Sets[k].Slack == SlackWord(Slack)) return k;
+    Sets.push_back(TBitSet{Ink, SlackWord(Slack), TBitRows(0, 1)});
+    return Sets.size() - 1;
+  };
+  for (const TTextSearch& Search : Searches) {
+    const TTextMask& Mask = *Search.Mask;
+    if (!ValidMask(Mask)) continue;
+    const TSearchWindow W = ComputeSearchWindow(Haystack, Mask.Width, Mask.Height, SearchRect);
+    if (W.YFirst > W.YLast || W.XFirst > W.XLast) continue;
+    // The plan takes up to about 20 bytes a mask pixel; a mask as large as the largest pictures
+    // would need gigabytes. No text is drawn that large, and such a mask leaves few places to
+    // try: the reference, which needs next to nothing, takes it.
+    if (std::uint64_t(W.PW) * std::uint64_t(W.PH) > (std::uint64_t(1) << 21)) {
+      Found =
+          FindTextMaskReference(Haystack, Mask, Search.Options, SearchRect, *Search.Rects) || Found;
+      continue;
+    }
+    const int Tol = std::clamp(Search.Options.Tolerance, 0, 255);
+    TPlan Plan = MakePlan(Mask, Tol);
+    // Nothing covered, or nothing around the strokes: a place where the text shows cannot be
+    // told.
+    if (!Plan.AnyCovered || Plan.Ring.empty()) continue;
+    const TTextMatchOptions& O = Search.Options;
+    TMaskScan S;
+    S.Search = &Search;
+    S.W = W;
+    S.Plan = std::move(Plan);
+    S.Tol = Tol;
+    S.Limit = O.FirstOnly ? 1 : O.MaxHits > 0 ? std::size_t(O.MaxHits) : 0;
+    const std::uint32_t Ink = TripleToSlot(O.Ink);
+    S.Near = SetFor(Ink, Tol);
+    if (S.Plan.StrongSlack >= 0) S.Strong = SetFor(Ink, S.Plan.StrongSlack);
+    S.Rows.resize(std::size_t(2 * W.PH));
+    S.Pass.resize(std::size_t((W.XLast - W.XFirst) / 64 + 1));
+    for (auto& V : S.Ring)
+      V.resize(S.Plan.Ring.size());
+    MaxPH = std::max(MaxPH, W.PH);
+    Scans.push_back(std::move(S));
+  }
+  if (Scans.empty()) return Found;
+
+  const int H = Haystack.Height();
+  for (TBitSet& B : Sets)
+    B.Rows = TBitRows(Haystack.Width(), MaxPH + RowBlock);
   // 32-bit rows in the plain layout are classified where they lie; others are decoded first.
   const bool Direct =
       Haystack.BitsPerPixel() == 32 &&
       (!Haystack.HasMasks() || (Haystack.RedMask() == 0xFF0000 &&
                                 Haystack.GreenMask() == 0x00FF00 && Haystack.BlueMask() == 0xFF));
   std::vector<std::uint32_t> Decoded(Direct ? 0 : std::size_t(Haystack.Width()));
-  const bool TwoKinds = Plan.StrongSlack >= 0;
-  TBitRows Near(Haystack.Width(), W.PH + RowBlock);
-  TBitRows Strong(TwoKinds ? Haystack.Width() : 0, TwoKinds ? W.PH + RowBlock : 1);
   auto Load = [&](int Row) {
     const std::uint8_t* Words = reinterpret_cast<const std::uint8_t*>(Decoded.data());
     if (Direct)
@@ -200,68 +334,49 @@ bool FindTextMask(const TFastDIB& Haystack, const TTextMask& Mask, const TTextMa
       Decode24(Haystack.RowPtr(Row), Decoded.data(), Haystack.Width());
     else
       Haystack.DecodeRow(Row, Decoded.data());
-    NearBits(Words, Haystack.Width(), Ink, SlackWord(Tol), Near.Row(Row));
-    if (TwoKinds)
-      NearBits(Words, Haystack.Width(), Ink, SlackWord(Plan.StrongSlack), Strong.Row(Row));
+    for (TBitSet& B : Sets)
+      NearBits(Words, Haystack.Width(), B.Ink, B.Slack, B.Rows.Row(Row));
   };
 
-  // The partly covered pixels against ink over the ring's median colour.
-  std::array<std::vector<std::uint8_t>, 3> RingChannels;
-  for (auto& V : RingChannels)
-    V.resize(Plan.Ring.size());
-  auto Blended = [&](int l, int x) {
-    if (Plan.Partial.empty()) return true;
-    auto Pixel = [&](int Row, int Col) { return Haystack.PixelAt(l + W.PH - 1 - Row, x + Col); };
-    for (std::size_t k = 0; k < Plan.Ring.size(); ++k) {
-      const TColorTriple P = Pixel(Plan.Ring[k].Row, Plan.Ring[k].Col);
-      RingChannels[0][k] = P.R, RingChannels[1][k] = P.G, RingChannels[2][k] = P.B;
-    }
-    const std::array<std::uint8_t, 3> Bg{Median(RingChannels[0]), Median(RingChannels[1]),
-                                         Median(RingChannels[2])};
-    const std::array<std::uint8_t, 3> InkCh{Options.Ink.R, Options.Ink.G, Options.Ink.B};
-    for (const TPartial& Q : Plan.Partial) {
-      const TColorTriple P = Pixel(Q.Row, Q.Col);
-      const std::array<std::uint8_t, 3> Got{P.R, P.G, P.B};
-      for (std::size_t Ch = 0; Ch < 3; ++Ch) {
-        const int d = int(Got[Ch]) - BlendChannel(Bg[Ch], InkCh[Ch], Q.Cov[Ch]);
-        if (d > Tol || -d > Tol) return false;
-      }
-    }
-    return true;
-  };
-
-  std::vector<const std::uint64_t*> Rows(std::size_t(2 * W.PH));
-  const int Lowest = W.DH - W.YLast;       // the lowest row index the window needs
-  int LoadedFrom = W.DH - W.YFirst + W.PH; // rows from here up are held
-  std::size_t Hits = 0;
-  for (int y = W.YFirst; y <= W.YLast; ++y) {
-    const int l = W.DH - y; // the cell covers row indices l .. l + PH - 1
-    if (l < LoadedFrom) {
-      const int From = std::max(Lowest, l - RowBlock + 1);
+  // Every cell whose top is picture row y covers row indices H - 1 - y downwards, however tall.
+  int YFirst = H, YLast = -1, Lowest = H;
+  for (const TMaskScan& S : Scans) {
+    YFirst = std::min(YFirst, S.W.YFirst);
+    YLast = std::max(YLast, S.W.YLast);
+    Lowest = std::min(Lowest, S.W.DH - S.W.YLast); // the lowest row index a window needs
+  }
+  int LoadedFrom = H - YFirst; // rows from here up are held (or never needed)
+  // Each set's rows from the current cells' top row down.
+  std::vector<std::vector<const std::uint64_t*>> SetRows(
+      Sets.size(), std::vector<const std::uint64_t*>(std::size_t(MaxPH)));
+  std::size_t Running = Scans.size();
+  for (int y = YFirst; y <= YLast && Running > 0; ++y) {
+    const int Need = std::max(Lowest, H - y - MaxPH);
+    if (Need < LoadedFrom) {
+      const int From = std::max(Lowest, Need - RowBlock + 1);
       for (int r = From; r < LoadedFrom; ++r)
         Load(r);
       LoadedFrom = From;
     }
-    for (int r = 0; r < W.PH; ++r) {
-      Rows[std::size_t(r)] = Near.Row(l + W.PH - 1 - r);
-      if (TwoKinds) Rows[std::size_t(W.PH + r)] = Strong.Row(l + W.PH - 1 - r);
-    }
-    for (int x0 = W.XFirst; x0 <= W.XLast; x0 += 64) {
-      const int Valid = std::min(64, W.XLast - x0 + 1);
-      std::uint64_t Pass = Valid == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << Valid) - 1;
-      for (const TOp& Op : Plan.Ops) {
-        Pass &= BitsFrom(Rows[std::size_t(Op.Slot)], x0 + Op.Col) ^ Op.Flip;
-        if (!Pass) break;
-      }
-      for (; Pass; Pass &= Pass - 1) {
-        const int x = x0 + std::countr_zero(Pass);
-        if (!Blended(l, x)) continue;
-        Rects.push_back(HitRecord(W, x, y));
-        if (++Hits == Limit) return true;
-      }
+    for (std::size_t k = 0; k < Sets.size(); ++k)
+      Sets[k].Rows.RowsDown(H - 1 - y, std::min(MaxPH, H - y - Lowest), SetRows[k].data());
+    for (TMaskScan& S : Scans) {
+      if (S.Limit && S.Hits == S.Limit) continue;
+      if (y < S.W.YFirst || y > S.W.YLast) continue;
+      std::copy_n(SetRows[S.Near].begin(), S.W.PH, S.Rows.begin());
+      if (S.Plan.StrongSlack >= 0)
+        std::copy_n(SetRows[S.Strong].begin(), S.W.PH, S.Rows.begin() + S.W.PH);
+      const std::size_t Before = S.Hits;
+      if (!ScanRow(Haystack, S, y)) --Running;
+      Found = Found || S.Hits > Before;
     }
   }
-  return Hits > 0;
+  return Found;
+}
+
+bool FindTextMask(const TFastDIB& Haystack, const TTextMask& Mask, const TTextMatchOptions& Options,
+                  TRect SearchRect, TRects& Rects) {
+  return FindTextMasks(Haystack, {TTextSearch{&Mask, Options, &Rects}}, SearchRect);
 }
 
 TTextMask MaskFromPattern(const TFastDIB& Pattern, TColorTriple Background) {

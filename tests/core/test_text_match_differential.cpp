@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "colors.h"
 #include "matcher_pictures.h"
 #include "text_masks.h"
 #include "text_match.h"
@@ -50,34 +51,56 @@ struct TCaseMaker {
   }
 };
 
-std::string Describe(const TTextMask& M, std::uint32_t Ink, int Tol, TRect S) {
-  std::ostringstream Out;
-  Out << M.Width << "x" << M.Height << (M.Subpixel ? " subpixel" : "") << " ink " << std::hex << Ink
-      << std::dec << " tol " << Tol << " rect " << S.Left << "," << S.Top << "," << S.Right << ","
-      << S.Bottom << " cov";
-  for (int C : M.Coverage)
-    Out << " " << C;
-  return Out.str();
-}
+// Masks with their options, painted into a picture of mostly their background and inks.
+struct TCase {
+  TFastDIB Hay;
+  std::vector<TTextMask> Masks;
+  std::vector<TTextMatchOptions> Options;
+  TRect Search{};
+  std::string Describe(std::size_t k) const {
+    std::ostringstream Out;
+    const TTextMask& M = Masks[k];
+    const TColorTriple I = Options[k].Ink;
+    Out << "picture " << Hay.Width() << "x" << Hay.Height() << " at " << Hay.BitsPerPixel()
+        << " bits, mask " << M.Width << "x" << M.Height << (M.Subpixel ? " subpixel" : "")
+        << " ink " << int(I.R) << "," << int(I.G) << "," << int(I.B) << " tol "
+        << Options[k].Tolerance << " rect " << Search.Left << "," << Search.Top << ","
+        << Search.Right << "," << Search.Bottom << " cov";
+    for (int C : M.Coverage)
+      Out << " " << C;
+    return Out.str();
+  }
+};
 
-TEST(TextMatchDifferentialTest, FastScanGivesTheReferenceHits) {
-  int WithHits = 0;
-  for (std::uint32_t Seed = 1; Seed <= 4000; ++Seed) {
-    TCaseMaker R(Seed);
-    const TTextMask M = R.Mask();
-    const std::uint32_t Ink = R.Color(), Back = R.Chance(10) ? Ink : R.Color();
-    const int Tol = R.Chance(50) ? 0 : R.Chance(80) ? R.Int(1, 12) : R.Int(0, 300);
-    const int W = R.Chance(70) ? R.Int(1, 40) : R.Int(41, 200), H = R.Int(1, 24);
-    // Mostly the background and the ink and colours near them, so that places often pass.
-    std::vector<std::uint32_t> P;
-    for (int i = 0; i < W * H; ++i) {
-      const int k = R.Int(0, 19);
-      P.push_back(k < 12   ? Back
-                  : k < 16 ? Ink
-                  : k < 19 ? R.Near(R.Chance(50) ? Ink : Back, 3)
-                           : R.Color());
-    }
-    // Copies of the mask painted over it, some in a colour slightly off the ink.
+TCase MakeCase(std::uint32_t Seed, int MaskCount) {
+  TCaseMaker R(Seed);
+  TCase C;
+  const std::uint32_t Inks[2] = {R.Color(), R.Color()};
+  const std::uint32_t Back = R.Chance(10) ? Inks[0] : R.Color();
+  for (int k = 0; k < MaskCount; ++k) {
+    C.Masks.push_back(R.Mask());
+    TTextMatchOptions O;
+    O.Ink = text_test::Triple(Inks[R.Chance(70) ? 0 : 1]);
+    O.Tolerance = R.Chance(50) ? 0 : R.Chance(80) ? R.Int(1, 12) : R.Int(0, 300);
+    O.FirstOnly = R.Chance(10);
+    O.MaxHits = R.Chance(20) ? R.Int(-1, 4) : 0;
+    C.Options.push_back(O);
+  }
+  const int W = R.Chance(70) ? R.Int(1, 40) : R.Int(41, 200), H = R.Int(1, 24);
+  // Mostly the background and the ink and colours near them, so that places often pass.
+  std::vector<std::uint32_t> P;
+  for (int i = 0; i < W * H; ++i) {
+    const int k = R.Int(0, 19);
+    const std::uint32_t Ink = Inks[R.Chance(70) ? 0 : 1];
+    P.push_back(k < 12   ? Back
+                : k < 16 ? Ink
+                : k < 19 ? R.Near(R.Chance(50) ? Ink : Back, 3)
+                         : R.Color());
+  }
+  // Copies of the masks painted over it, some in a colour slightly off the ink.
+  for (std::size_t k = 0; k < C.Masks.size(); ++k) {
+    const TTextMask& M = C.Masks[k];
+    const std::uint32_t Ink = TripleToSlot(C.Options[k].Ink);
     for (int Copies = R.Int(0, 5); Copies > 0 && M.Width <= W && M.Height <= H; --Copies) {
       const int X = R.Int(0, W - M.Width), Y = R.Int(0, H - M.Height);
       // Mostly on a plain cell, as text stands on its background.
@@ -86,48 +109,55 @@ TEST(TextMatchDifferentialTest, FastScanGivesTheReferenceHits) {
           std::fill_n(P.begin() + y * W + X, M.Width, Back);
       text_test::PaintText(P, W, M, X, Y, R.Chance(80) ? Ink : R.Near(Ink, 2));
     }
-    int Bits = R.Chance(60) ? 24 : R.Chance(50) ? 32 : 8;
-    std::vector<std::uint32_t> Colors(P);
-    std::sort(Colors.begin(), Colors.end());
-    if (std::unique(Colors.begin(), Colors.end()) - Colors.begin() > 256) Bits = 24;
-    TFastDIB Hay = matcher_test::MakePicture(W, H, P, Bits);
-    // Channel masks in another order: the rows are decoded, not read where they lie.
-    if (Bits == 32 && R.Chance(30)) Hay.SetMasks(0x0000FF, 0x00FF00, 0xFF0000);
-    const TRect S = R.Chance(60) ? TRect{0, 0, 0, 0}
-                                 : TRect{R.Int(-3, W), R.Int(-3, H), R.Int(-3, W), R.Int(-3, H)};
-    TTextMatchOptions O;
-    O.Ink = text_test::Triple(Ink);
-    O.Tolerance = Tol;
-    O.FirstOnly = R.Chance(10);
-    O.MaxHits = R.Chance(20) ? R.Int(-1, 4) : 0;
+  }
+  int Bits = R.Chance(60) ? 24 : R.Chance(50) ? 32 : 8;
+  std::vector<std::uint32_t> Colors(P);
+  std::sort(Colors.begin(), Colors.end());
+  if (std::unique(Colors.begin(), Colors.end()) - Colors.begin() > 256) Bits = 24;
+  C.Hay = matcher_test::MakePicture(W, H, P, Bits);
+  // Channel masks in another order: the rows are decoded, not read where they lie.
+  if (Bits == 32 && R.Chance(30)) C.Hay.SetMasks(0x0000FF, 0x00FF00, 0xFF0000);
+  C.Search = R.Chance(60) ? TRect{0, 0, 0, 0}
+                          : TRect{R.Int(-3, W), R.Int(-3, H), R.Int(-3, W), R.Int(-3, H)};
+  return C;
+}
 
+TEST(TextMatchDifferentialTest, FastScanGivesTheReferenceHits) {
+  int WithHits = 0;
+  for (std::uint32_t Seed = 1; Seed <= 4000; ++Seed) {
+    const TCase C = MakeCase(Seed, 1);
     TRects Want{TRect{7, 7, 7, 7}}, Got = Want;
-    const bool WantFound = FindTextMaskReference(Hay, M, O, S, Want);
-    const bool GotFound = FindTextMask(Hay, M, O, S, Got);
-    ASSERT_EQ(GotFound, WantFound) << "seed " << Seed << ": " << Describe(M, Ink, Tol, S);
+    const bool WantFound = FindTextMaskReference(C.Hay, C.Masks[0], C.Options[0], C.Search, Want);
+    const bool GotFound = FindTextMask(C.Hay, C.Masks[0], C.Options[0], C.Search, Got);
+    ASSERT_EQ(GotFound, WantFound) << "seed " << Seed << ": " << C.Describe(0);
+    ASSERT_EQ(Got, Want) << "seed " << Seed << ": " << C.Describe(0);
     WithHits += Want.size() > 1;
-    ASSERT_EQ(Got, Want) << "seed " << Seed << ": " << Describe(M, Ink, Tol, S);
   }
   // Hits must be common, or the agreement proves little.
   EXPECT_GT(WithHits, 1000);
 }
 
-// Hits must be common in the cases above, or they prove little.
-TEST(TextMatchDifferentialTest, CasesFindSomething) {
-  int Found = 0;
-  for (std::uint32_t Seed = 1; Seed <= 200; ++Seed) {
-    TCaseMaker R(Seed);
-    const TTextMask M = R.Mask();
-    const std::uint32_t Ink = R.Color();
-    const int W = 30, H = 20;
-    std::vector<std::uint32_t> P(std::size_t(W * H), Ink ^ 0xFFFFFF);
-    text_test::PaintText(P, W, M, 3, 4, Ink);
-    TTextMatchOptions O;
-    O.Ink = text_test::Triple(Ink);
-    TRects Hits;
-    Found += FindTextMask(matcher_test::MakePicture(W, H, P), M, O, TRect{}, Hits);
+// A batch gives each mask what it gives alone, whatever the others' sizes, inks, tolerances and
+// limits.
+TEST(TextMatchDifferentialTest, BatchGivesEachMaskItsOwnHits) {
+  int WithHits = 0;
+  for (std::uint32_t Seed = 1; Seed <= 1500; ++Seed) {
+    const TCase C = MakeCase(Seed, 1 + int(Seed % 4));
+    std::vector<TRects> Got(C.Masks.size(), TRects{TRect{7, 7, 7, 7}});
+    std::vector<TTextSearch> Batch;
+    for (std::size_t k = 0; k < C.Masks.size(); ++k)
+      Batch.push_back(TTextSearch{&C.Masks[k], C.Options[k], &Got[k]});
+    bool WantAny = false;
+    const bool GotAny = FindTextMasks(C.Hay, Batch, C.Search);
+    for (std::size_t k = 0; k < C.Masks.size(); ++k) {
+      TRects Want{TRect{7, 7, 7, 7}};
+      WantAny = FindTextMaskReference(C.Hay, C.Masks[k], C.Options[k], C.Search, Want) || WantAny;
+      ASSERT_EQ(Got[k], Want) << "seed " << Seed << ", mask " << k << ": " << C.Describe(k);
+      WithHits += Want.size() > 1;
+    }
+    ASSERT_EQ(GotAny, WantAny) << "seed " << Seed;
   }
-  EXPECT_GT(Found, 100);
+  EXPECT_GT(WithHits, 1000);
 }
 
 TEST(TextScanTest, VectorFormsAgreeWithThePortableOne) {
