@@ -2,17 +2,21 @@
 // paper, a terminal whose black background is the ink colour, a gradient wallpaper and buttons.
 //
 // Ways, each looking for one text once in the picture:
-//   pattern       today's exact search: the text drawn on a colour FindPattern ignores;
+//   pattern       the search by pattern: the text drawn on a colour FindPattern ignores, which
+//                 finds the terminal's background at every place;
 //   exact         the exact mask, tolerance 0;
 //   smooth        one smoothed (greyscale) mask, tolerance 0;
 //   smooth_tol    the same at tolerance 24: the tolerance scan;
 //   subpixel_tol  a subpixel mask at tolerance 24;
 //   thin          a smoothed mask at half a pixel's phase, whose strokes hold no full pixel;
 //   exact_24      the exact mask on the same picture held at 24 bits, whose rows are decoded;
+//   *_light       pattern, exact and smooth on the picture with a light terminal, where the
+//                 search by pattern finds no solid area;
 //   batch_12      twelve renderings in one FindTextMasks: the exact one and eleven smoothed ones
 //                 (four phases at two scales, subpixel at two phases, thin), at tolerance 0 or 24;
 //   floor         a memcpy of the picture's pixel bytes: one pass over its memory.
-// The caches are flushed before each iteration. A table of ratios follows the usual output.
+// The caches are flushed before each iteration. A table of ratios of processor times (steadier
+// than wall time on a shared machine) follows the usual output.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -88,9 +92,11 @@ TDrawing Thin() {
   return Smooth(false, 1.0, 0.5);
 }
 
-const TFastDIB& Desktop(int Bits) {
-  static std::map<int, std::unique_ptr<TFastDIB>> Dibs;
-  auto& Dib = Dibs[Bits];
+// Dark: the terminal's background is the ink colour, as it is where today's search finds a solid
+// area everywhere; else it is a light grey.
+const TFastDIB& Desktop(int Bits, bool Dark) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<TFastDIB>> Dibs;
+  auto& Dib = Dibs[{Bits, Dark}];
   if (!Dib) {
     TPicture P;
     TRandom R(42);
@@ -101,8 +107,8 @@ const TFastDIB& Desktop(int Bits) {
     P.Fill(40, 40, 1000, 640, Paper); // an editor: plain text
     P.Lines(R, 50, 50, 980, 300, Ink, TDrawing{});
     P.Lines(R, 50, 360, 980, 310, Ink, Smooth(false)); // and smoothed text
-    P.Fill(1000, 500, 880, 540, Ink); // a terminal, black on which light text stands
-    P.Lines(R, 1010, 510, 860, 520, Term, TDrawing{});
+    P.Fill(1000, 500, 880, 540, Dark ? Ink : Face);    // a terminal
+    P.Lines(R, 1010, 510, 860, 520, Dark ? Term : Ink, TDrawing{});
     P.Fill(1100, 60, 700, 380, Face); // a dialog with subpixel text and shaded buttons
     P.Lines(R, 1110, 70, 680, 250, Ink, Smooth(true));
     for (int b = 0; b < 4; ++b)
@@ -132,12 +138,27 @@ void Flush() {
   benchmark::DoNotOptimize(Sum);
 }
 
-enum class TWay { Pattern, Exact, Smooth, SmoothTol, SubpixelTol, Thin, Exact24, Batch, Floor };
+enum class TWay {
+  Pattern,
+  Exact,
+  Smooth,
+  SmoothTol,
+  SubpixelTol,
+  Thin,
+  Exact24,
+  Batch,
+  PatternLight,
+  ExactLight,
+  SmoothLight,
+  Floor
+};
 
 void Run(benchmark::State& State, TWay Way) {
-  const TFastDIB& Hay = Desktop(Way == TWay::Exact24 ? 24 : 32);
+  const bool Light =
+      Way == TWay::PatternLight || Way == TWay::ExactLight || Way == TWay::SmoothLight;
+  const TFastDIB& Hay = Desktop(Way == TWay::Exact24 ? 24 : 32, !Light);
   const TTextMask Exact = DrawText(Target);
-  const TTextMask Mask = Way == TWay::Smooth || Way == TWay::SmoothTol
+  const TTextMask Mask = Way == TWay::Smooth || Way == TWay::SmoothTol || Way == TWay::SmoothLight
                              ? DrawText(Target, Smooth(false))
                          : Way == TWay::SubpixelTol ? DrawText(Target, Smooth(true))
                          : Way == TWay::Thin        ? DrawText(Target, Thin())
@@ -169,7 +190,7 @@ void Run(benchmark::State& State, TWay Way) {
     Flush();
     TRects Rects;
     State.ResumeTiming();
-    if (Way == TWay::Pattern)
+    if (Way == TWay::Pattern || Way == TWay::PatternLight)
       FindPattern(Hay, Pattern, false, true, text_test::Triple(0xFF00FF), TRect{}, Rects);
     else if (Way == TWay::Batch) {
       for (TRects& R : BatchHits)
@@ -194,7 +215,7 @@ public:
   void ReportRuns(const std::vector<Run>& Runs) override {
     for (const Run& R : Runs)
       if (R.run_type == Run::RT_Iteration && !R.error_occurred)
-        Times[R.run_name.function_name] = R.GetAdjustedRealTime();
+        Times[R.run_name.function_name] = R.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(Runs);
   }
   void PrintRatios() {
@@ -211,6 +232,9 @@ public:
     Ratio("thin / exact", "text/thin", "text/exact");
     Ratio("exact_24 / exact", "text/exact_24", "text/exact");
     Ratio("batch_12 / exact", "text/batch_12", "text/exact");
+    Ratio("exact_light / pattern_light", "text/exact_light", "text/pattern_light");
+    Ratio("smooth_light / pattern_light", "text/smooth_light", "text/pattern_light");
+    Ratio("batch_12 / pattern_light", "text/batch_12", "text/pattern_light");
   }
 
 private:
@@ -228,6 +252,9 @@ int main(int argc, char** argv) {
                                                {"thin", TWay::Thin},
                                                {"exact_24", TWay::Exact24},
                                                {"batch_12", TWay::Batch},
+                                               {"pattern_light", TWay::PatternLight},
+                                               {"exact_light", TWay::ExactLight},
+                                               {"smooth_light", TWay::SmoothLight},
                                                {"floor", TWay::Floor}};
   for (const auto& [Name, Way] : Ways)
     benchmark::RegisterBenchmark((std::string("text/") + Name).c_str(),
