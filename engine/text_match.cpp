@@ -241,14 +241,8 @@ bool ScanRow(const TFastDIB& Haystack, TMaskScan& S, int y) {
   for (int Left = Blocks; First < Ops.size() && (First < FirstTests || 8 * Left > Blocks);
        ++First) {
     const TOp& Op = Ops[First];
-    const int x = W.XFirst + Op.Col, s = x & 63;
-    const std::uint64_t* R = S.Rows[std::size_t(Op.Slot)] + (x >> 6);
-    Left = 0;
-    // Shifting in two steps keeps the shift below 64 when s is 0.
-    for (int b = 0; b < Blocks; ++b) {
-      Pass[b] &= ((R[b] >> s) | ((R[b + 1] << 1) << (63 - s))) ^ Op.Flip;
-      Left += Pass[b] != 0;
-    }
+    const int x = W.XFirst + Op.Col;
+    Left = AndShifted(Pass, S.Rows[std::size_t(Op.Slot)] + (x >> 6), x & 63, Op.Flip, Blocks);
   }
   for (int b = 0; b < Blocks; ++b) {
     std::uint64_t P = Pass[b];

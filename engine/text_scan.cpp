@@ -1,5 +1,6 @@
 #include "text_scan.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -25,6 +26,22 @@ void NearBitsTail(const std::uint8_t* Words, int From, int Count, std::uint32_t 
 void NearBitsScalar(const std::uint8_t* Words, int Count, std::uint32_t Value, std::uint32_t Slack,
                     std::uint64_t* Out) {
   NearBitsTail(Words, 0, Count, Value, Slack, Out);
+}
+
+int AndShiftedTail(std::uint64_t* Pass, const std::uint64_t* Row, int Shift, std::uint64_t Flip,
+                   int From, int Count) {
+  int Left = 0;
+  for (int b = From; b < Count; ++b) {
+    // Shifting in two steps keeps the shift below 64 when Shift is 0.
+    Pass[b] &= ((Row[b] >> Shift) | ((Row[b + 1] << 1) << (63 - Shift))) ^ Flip;
+    Left += Pass[b] != 0;
+  }
+  return Left;
+}
+
+int AndShiftedScalar(std::uint64_t* Pass, const std::uint64_t* Row, int Shift, std::uint64_t Flip,
+                     int Count) {
+  return AndShiftedTail(Pass, Row, Shift, Flip, 0, Count);
 }
 
 } // namespace
@@ -87,6 +104,48 @@ __attribute__((target("avx2"))) void NearBitsAvx2(const std::uint8_t* Words, int
   NearBitsTail(Words, i, Count, Value, Slack, Out);
 }
 
+// Two words a step; a left shift by 64 gives 0, as the words past the stretch need.
+int AndShiftedSse2(std::uint64_t* Pass, const std::uint64_t* Row, int Shift, std::uint64_t Flip,
+                   int Count) {
+  const __m128i R = _mm_cvtsi32_si128(Shift), L = _mm_cvtsi32_si128(64 - Shift);
+  const __m128i F = _mm_set1_epi64x(std::int64_t(Flip)), Zero = _mm_setzero_si128();
+  int Left = 0, b = 0;
+  for (; b + 2 <= Count; b += 2) {
+    const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + b));
+    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + b + 1));
+    __m128i* P = reinterpret_cast<__m128i*>(Pass + b);
+    const __m128i V =
+        _mm_and_si128(_mm_loadu_si128(P),
+                      _mm_xor_si128(_mm_or_si128(_mm_srl_epi64(A, R), _mm_sll_epi64(B, L)), F));
+    _mm_storeu_si128(P, V);
+    // A word is empty when both its halves compare equal to zero.
+    const __m128i Z = _mm_cmpeq_epi32(V, Zero);
+    const int Empty =
+        _mm_movemask_pd(_mm_castsi128_pd(_mm_and_si128(Z, _mm_shuffle_epi32(Z, 0xB1))));
+    Left += 2 - std::popcount(unsigned(Empty));
+  }
+  return Left + AndShiftedTail(Pass, Row, Shift, Flip, b, Count);
+}
+
+__attribute__((target("avx2"))) int AndShiftedAvx2(std::uint64_t* Pass, const std::uint64_t* Row,
+                                                   int Shift, std::uint64_t Flip, int Count) {
+  const __m128i R = _mm_cvtsi32_si128(Shift), L = _mm_cvtsi32_si128(64 - Shift);
+  const __m256i F = _mm256_set1_epi64x(std::int64_t(Flip)), Zero = _mm256_setzero_si256();
+  int Left = 0, b = 0;
+  for (; b + 4 <= Count; b += 4) {
+    const __m256i A = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row + b));
+    const __m256i B = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row + b + 1));
+    __m256i* P = reinterpret_cast<__m256i*>(Pass + b);
+    const __m256i V = _mm256_and_si256(
+        _mm256_loadu_si256(P),
+        _mm256_xor_si256(_mm256_or_si256(_mm256_srl_epi64(A, R), _mm256_sll_epi64(B, L)), F));
+    _mm256_storeu_si256(P, V);
+    const int Empty = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(V, Zero)));
+    Left += 4 - std::popcount(unsigned(Empty));
+  }
+  return Left + AndShiftedTail(Pass, Row, Shift, Flip, b, Count);
+}
+
 bool HasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
@@ -106,6 +165,18 @@ std::vector<TNearBitsFn> NearBitsForms() {
   return Forms;
 }
 
+int AndShifted(std::uint64_t* Pass, const std::uint64_t* Row, int Shift, std::uint64_t Flip,
+               int Count) {
+  static const TAndShiftedFn And = HasAvx2() ? AndShiftedAvx2 : AndShiftedSse2;
+  return And(Pass, Row, Shift, Flip, Count);
+}
+
+std::vector<TAndShiftedFn> AndShiftedForms() {
+  std::vector<TAndShiftedFn> Forms = {AndShiftedScalar, AndShiftedSse2};
+  if (HasAvx2()) Forms.push_back(AndShiftedAvx2);
+  return Forms;
+}
+
 #else
 
 void NearBits(const std::uint8_t* Words, int Count, std::uint32_t Value, std::uint32_t Slack,
@@ -115,6 +186,15 @@ void NearBits(const std::uint8_t* Words, int Count, std::uint32_t Value, std::ui
 
 std::vector<TNearBitsFn> NearBitsForms() {
   return {NearBitsScalar};
+}
+
+int AndShifted(std::uint64_t* Pass, const std::uint64_t* Row, int Shift, std::uint64_t Flip,
+               int Count) {
+  return AndShiftedScalar(Pass, Row, Shift, Flip, Count);
+}
+
+std::vector<TAndShiftedFn> AndShiftedForms() {
+  return {AndShiftedScalar};
 }
 
 #endif

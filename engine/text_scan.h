@@ -29,4 +29,14 @@ using TNearBitsFn = void (*)(const std::uint8_t* Words, int Count, std::uint32_t
 // Every form this processor can run, the portable one first: the tests hold them to each other.
 std::vector<TNearBitsFn> NearBitsForms();
 
+// Pass[b] &= (the 64 bits of Row from bit 64 * b + Shift on) ^ Flip for b < Count, 0 <= Shift < 64;
+// reads Row[0 .. Count]. Returns how many words of Pass are left with a bit set.
+int AndShifted(std::uint64_t* Pass, const std::uint64_t* Row, int Shift, std::uint64_t Flip,
+               int Count);
+
+using TAndShiftedFn = int (*)(std::uint64_t* Pass, const std::uint64_t* Row, int Shift,
+                              std::uint64_t Flip, int Count);
+
+std::vector<TAndShiftedFn> AndShiftedForms();
+
 } // namespace funcs

@@ -196,4 +196,37 @@ TEST(TextScanTest, VectorFormsAgreeWithThePortableOne) {
   }
 }
 
+TEST(TextScanTest, WordTestFormsAgreeWithThePortableOne) {
+  const std::vector<TAndShiftedFn> Forms = AndShiftedForms();
+  std::mt19937_64 Rand(11);
+  for (int Case = 0; Case < 3000; ++Case) {
+    const int Count = int(Rand() % 40), Shift = int(Rand() % 64);
+    const std::uint64_t Flip = Rand() % 2 ? ~std::uint64_t(0) : 0;
+    std::vector<std::uint64_t> Row(std::size_t(Count) + 1);
+    std::vector<std::uint64_t> Start(static_cast<std::size_t>(Count));
+    // Sparse and dense words, so that some words of places empty and some do not.
+    for (auto& W : Row)
+      W = Rand() & Rand() & (Rand() % 3 ? Rand() : ~std::uint64_t(0));
+    for (auto& W : Start)
+      W = Rand() % 4 ? Rand() : 0;
+    std::vector<std::uint64_t> Want = Start;
+    int WantLeft = 0;
+    for (int b = 0; b < Count; ++b) {
+      std::uint64_t Bits = 0;
+      for (int i = 0; i < 64; ++i) {
+        const int At = 64 * b + Shift + i;
+        Bits |= (Row[std::size_t(At / 64)] >> (At % 64) & 1) << i;
+      }
+      Want[std::size_t(b)] &= Bits ^ Flip;
+      WantLeft += Want[std::size_t(b)] != 0;
+    }
+    for (std::size_t f = 0; f < Forms.size(); ++f) {
+      std::vector<std::uint64_t> Got = Start;
+      ASSERT_EQ(Forms[f](Got.data(), Row.data(), Shift, Flip, Count), WantLeft)
+          << "form " << f << " case " << Case;
+      ASSERT_EQ(Got, Want) << "form " << f << " case " << Case;
+    }
+  }
+}
+
 } // namespace
