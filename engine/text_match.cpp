@@ -52,10 +52,11 @@ constexpr std::size_t FewFull = 16;
 
 // r's place in the order 0, 1/2, 1/4, 3/4, 1/8 ... : its bits reversed.
 inline unsigned SpreadKey(int r) {
-  unsigned v = unsigned(r), k = 0;
-  for (int b = 0; b < 16; ++b, v >>= 1)
-    k = (k << 1) | (v & 1);
-  return k;
+  unsigned v = unsigned(r) & 0xFFFF;
+  v = ((v >> 1) & 0x5555) | ((v & 0x5555) << 1);
+  v = ((v >> 2) & 0x3333) | ((v & 0x3333) << 2);
+  v = ((v >> 4) & 0x0F0F) | ((v & 0x0F0F) << 4);
+  return ((v >> 8) | (v << 8)) & 0xFFFF;
 }
 
 inline std::uint32_t SlackWord(int S) {
@@ -77,22 +78,28 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
     const std::size_t i = std::size_t(r) * std::size_t(W) + std::size_t(c);
     return M.Subpixel ? M.Coverage[3 * i + std::size_t(Ch)] : M.Coverage[i];
   };
-  auto Covered = [&](int r, int c) { return Cov(r, c, 0) || Cov(r, c, 1) || Cov(r, c, 2); };
+  // Covered pixels, with a border of uncovered ones so that every pixel has eight neighbours.
+  const std::size_t MW = std::size_t(W) + 2;
+  std::vector<std::uint8_t> Covered(MW * (std::size_t(H) + 2), 0);
+  for (int r = 0; r < H; ++r)
+    for (int c = 0; c < W; ++c)
+      Covered[(std::size_t(r) + 1) * MW + std::size_t(c) + 1] =
+          Cov(r, c, 0) || Cov(r, c, 1) || Cov(r, c, 2);
+  const std::ptrdiff_t D = std::ptrdiff_t(MW); // a row down
   TPlan P;
   std::vector<TPos> Full;
   for (int r = 0; r < H; ++r)
     for (int c = 0; c < W; ++c) {
-      const std::array<std::uint8_t, 3> C{Cov(r, c, 0), Cov(r, c, 1), Cov(r, c, 2)};
-      if (C[0] == 255 && C[1] == 255 && C[2] == 255) {
-        Full.push_back({r, c});
-      } else if (C[0] || C[1] || C[2]) {
-        P.Partial.push_back({r, c, C});
-      } else {
-        bool Borders = false;
-        for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, H - 1) && !Borders; ++rr)
-          for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, W - 1) && !Borders; ++cc)
-            Borders = Covered(rr, cc);
-        if (Borders) P.Ring.push_back({r, c});
+      const std::uint8_t* At = &Covered[(std::size_t(r) + 1) * MW + std::size_t(c) + 1];
+      if (*At) {
+        const std::array<std::uint8_t, 3> C{Cov(r, c, 0), Cov(r, c, 1), Cov(r, c, 2)};
+        if (C[0] == 255 && C[1] == 255 && C[2] == 255)
+          Full.push_back({r, c});
+        else
+          P.Partial.push_back({r, c, C});
+      } else if (At[-1] | At[1] | At[-D - 1] | At[-D] | At[-D + 1] | At[D - 1] | At[D] |
+                 At[D + 1]) {
+        P.Ring.push_back({r, c});
       }
     }
   P.AnyCovered = !Full.empty() || !P.Partial.empty();
