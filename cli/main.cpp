@@ -23,7 +23,8 @@ bool X11DisplayReachable() {
 }
 
 // Scripts read stderr as our one-line messages; Qt's own chatter (a missing XDG_RUNTIME_DIR,
-// say) is no error of the search. Critical and fatal messages still get through.
+// an image plugin's "libpng error") is no error of the search: a picture that cannot be read
+// gets our own line. Critical and fatal messages still get through.
 void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
   if (Type == QtDebugMsg || Type == QtInfoMsg || Type == QtWarningMsg) return;
   std::cerr << "brevant-find: " << Message.toStdString() << std::endl;
@@ -36,10 +37,11 @@ int main(int argc, char** argv) {
   for (int I = 1; I < argc; ++I)
     Args.emplace_back(argv[I]);
 
-  // Usage errors and --help need no application object and no display.
+  // Usage errors, --help and --version need no application object and no display.
   cli::TOptions Options;
   std::string Error;
-  if (!cli::ParseArgs(Args, Options, Error) || Options.Mode == cli::TMode::Help)
+  if (!cli::ParseArgs(Args, Options, Error) || Options.Mode == cli::TMode::Help ||
+      Options.Mode == cli::TMode::Version)
     return cli::Run(Args, std::cout, std::cerr);
 
   // Without a display the offscreen platform still reads files and draws text; --screen and
