@@ -178,10 +178,6 @@ std::uint8_t Median(std::vector<std::uint8_t>& V) {
   return *Mid;
 }
 
-} // namespace
-
-namespace {
-
 // Row classifications of one ink and slack, shared by every mask of a batch that asks for them.
 struct TBitSet {
   std::uint32_t Ink, Slack;
