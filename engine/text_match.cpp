@@ -278,8 +278,8 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
     return Sets.size() - 1;
   };
   for (const TTextSearch& Search : Searches) {
+    if (!Search.Mask || !Search.Rects || !ValidMask(*Search.Mask)) continue;
     const TTextMask& Mask = *Search.Mask;
-    if (!ValidMask(Mask)) continue;
     const TSearchWindow W = ComputeSearchWindow(Haystack, Mask.Width, Mask.Height, SearchRect);
     if (W.YFirst > W.YLast || W.XFirst > W.XLast) continue;
     // The plan takes up to about 20 bytes a mask pixel; a mask as large as the largest pictures

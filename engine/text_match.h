@@ -70,7 +70,8 @@ struct TTextSearch {
 // Several masks (renderings, pen phases) in one pass over the picture: each search appends to its
 // own Rects exactly what FindTextMask with its mask and options would. Rows are read and classified
 // once for all of them (once per distinct ink and tolerance), so each further mask costs only its
-// word tests. True when any search appended a hit.
+// word tests. A search without a mask or a list is passed over. True when any search appended a
+// hit.
 bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Searches,
                    TRect SearchRect);
 

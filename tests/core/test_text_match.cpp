@@ -417,6 +417,8 @@ TEST_P(TextMatchTest, MasksThatCannotBeFoundFindNothing) {
     EXPECT_EQ(Hits(Hay, C.M, InkOf(Black)), TRects{});
     EXPECT_EQ(Hits(White30, C.M, InkOf(White, 255)), TRects{});
   }
+  const TFastDIB Nothing;
+  EXPECT_EQ(Hits(Nothing, Dot, InkOf(Black)), TRects{});
   // The dot alone is found where it is black on white, the whole-picture mask once.
   std::vector<std::uint32_t> P = Plain(W, H, White);
   P[std::size_t(W) * 10 + 10] = Black;

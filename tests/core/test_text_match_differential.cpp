@@ -147,8 +147,14 @@ TEST(TextMatchDifferentialTest, BatchGivesEachMaskItsOwnHits) {
     std::vector<TTextSearch> Batch;
     for (std::size_t k = 0; k < C.Masks.size(); ++k)
       Batch.push_back(TTextSearch{&C.Masks[k], C.Options[k], &Got[k]});
+    // Searches without a mask or a list are passed over.
+    TRects Unused;
+    Batch.insert(Batch.begin() + std::ptrdiff_t(Seed % (Batch.size() + 1)),
+                 Seed % 2 ? TTextSearch{nullptr, C.Options[0], &Unused}
+                          : TTextSearch{&C.Masks[0], C.Options[0], nullptr});
     bool WantAny = false;
     const bool GotAny = FindTextMasks(C.Hay, Batch, C.Search);
+    EXPECT_TRUE(Unused.empty());
     for (std::size_t k = 0; k < C.Masks.size(); ++k) {
       TRects Want{TRect{7, 7, 7, 7}};
       WantAny = FindTextMaskReference(C.Hay, C.Masks[k], C.Options[k], C.Search, Want) || WantAny;
