@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "brevant_version.h"
 #include "colors.h"
 #include "messages.h"
-#include "version.h"
 
 namespace cli {
 
@@ -297,7 +297,7 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  return std::string("brevant-find ") + BrevantVersion + "\n";
+  return "brevant-find " BREVANT_VERSION "\n";
 }
 
 bool NeedsX11(const TOptions& Options) {
