@@ -75,8 +75,14 @@ struct TTextSearch {
 bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Searches,
                    TRect SearchRect);
 
-// The same rules place by place, straight from the definitions above: the yardstick the fast scan
-// is tested against.
+// Whether the mask's text is visible with its column 0 on haystack column Col and its bottom row
+// on haystack row index RowIndex, straight from the definitions above. The caller keeps the cell
+// inside the picture and the mask valid.
+bool TextMaskMatchesAt(const TFastDIB& Haystack, const TTextMask& Mask,
+                       const TTextMatchOptions& Options, int Col, int RowIndex);
+
+// The same rules place by place through TextMaskMatchesAt: the yardstick the fast scan is tested
+// against.
 bool FindTextMaskReference(const TFastDIB& Haystack, const TTextMask& Mask,
                            const TTextMatchOptions& Options, TRect SearchRect, TRects& Rects);
 
