@@ -18,6 +18,7 @@
 #include "bitmap.h"
 #include "capture.h"
 #include "funcs.h"
+#include "mapped_file.h"
 #include "textfont.h"
 #include "x11.h"
 
@@ -155,6 +156,18 @@ bool IsBmp(const std::vector<std::uint8_t>& Bytes) {
 // A .bmp goes through our own reader (as everything the program reads); any other picture,
 // recognised by its content, through Qt.
 funcs::TFastDIB LoadPicture(const std::string& Path) {
+  // A regular file is mapped, and a .bmp's pixels are searched where they lie: no copy.
+  RequireFile(Path, "input");
+  if (std::optional<funcs::TMappedFile> Mapped = funcs::MapFile(Path);
+      Mapped && Mapped->Bytes.size() >= 2 && Mapped->Bytes[0] == 'B' && Mapped->Bytes[1] == 'M') {
+    funcs::TFastDIB Dib;
+    try {
+      funcs::ReadBmpBytesInPlace(Mapped->Bytes, std::move(Mapped->Keep), Dib);
+    } catch (const std::exception& E) {
+      throw EInput("cannot read " + Quoted(Path) + ": " + E.what());
+    }
+    return Dib;
+  }
   const auto Bytes = ReadWholeFile(Path, "input");
   if (Bytes.empty()) throw EInput("input file " + Quoted(Path) + " is empty");
   funcs::TFastDIB Dib;

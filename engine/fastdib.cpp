@@ -112,11 +112,12 @@ constexpr std::uint32_t Mask555[3] = {0x7C00, 0x03E0, 0x001F};
 TFastDIB::TFastDIB(TFastDIB&& Other) noexcept
     : FWidth(std::exchange(Other.FWidth, 0)), FHeight(std::exchange(Other.FHeight, 0)),
       FBitsPerPixel(std::exchange(Other.FBitsPerPixel, 0)),
-      FStride(std::exchange(Other.FStride, 0)), FPixels(std::move(Other.FPixels)),
-      FColorTable(Other.FColorTable), FHasMasks(std::exchange(Other.FHasMasks, false)),
-      FMasks(std::exchange(Other.FMasks, {})), FShift(std::exchange(Other.FShift, {})),
-      FBits(std::exchange(Other.FBits, {})) {
-  Other.FPixels.clear();
+      FStride(std::exchange(Other.FStride, 0)), FData(std::exchange(Other.FData, nullptr)),
+      FSize(std::exchange(Other.FSize, 0)), FStore(std::move(Other.FStore)),
+      FOwned(std::exchange(Other.FOwned, false)), FColorTable(Other.FColorTable),
+      FHasMasks(std::exchange(Other.FHasMasks, false)), FMasks(std::exchange(Other.FMasks, {})),
+      FShift(std::exchange(Other.FShift, {})), FBits(std::exchange(Other.FBits, {})) {
+  Other.FStore.reset();
   Other.FColorTable.fill(0);
 }
 
@@ -126,8 +127,11 @@ TFastDIB& TFastDIB::operator=(TFastDIB&& Other) noexcept {
     FHeight = std::exchange(Other.FHeight, 0);
     FBitsPerPixel = std::exchange(Other.FBitsPerPixel, 0);
     FStride = std::exchange(Other.FStride, 0);
-    FPixels = std::move(Other.FPixels);
-    Other.FPixels.clear();
+    FData = std::exchange(Other.FData, nullptr);
+    FSize = std::exchange(Other.FSize, 0);
+    FStore = std::move(Other.FStore);
+    Other.FStore.reset();
+    FOwned = std::exchange(Other.FOwned, false);
     FColorTable = Other.FColorTable;
     Other.FColorTable.fill(0);
     FHasMasks = std::exchange(Other.FHasMasks, false);
@@ -138,7 +142,63 @@ TFastDIB& TFastDIB::operator=(TFastDIB&& Other) noexcept {
   return *this;
 }
 
+TFastDIB::TFastDIB(const TFastDIB& Other)
+    : FWidth(Other.FWidth), FHeight(Other.FHeight), FBitsPerPixel(Other.FBitsPerPixel),
+      FStride(Other.FStride), FData(Other.FData), FSize(Other.FSize), FStore(Other.FStore),
+      FColorTable(Other.FColorTable), FHasMasks(Other.FHasMasks), FMasks(Other.FMasks),
+      FShift(Other.FShift), FBits(Other.FBits) {
+  if (Other.FOwned) {
+    TakeFresh(Other.FSize, false);
+    std::memcpy(const_cast<std::uint8_t*>(FData), Other.FData, FSize);
+  }
+}
+
+TFastDIB& TFastDIB::operator=(const TFastDIB& Other) {
+  if (this != &Other) *this = TFastDIB(Other);
+  return *this;
+}
+
+void TFastDIB::TakeFresh(std::size_t Size, bool Zeroed) {
+  std::shared_ptr<std::uint8_t[]> Fresh;
+  if (Size > 0)
+    Fresh = Zeroed ? std::make_shared<std::uint8_t[]>(Size)
+                   : std::make_shared_for_overwrite<std::uint8_t[]>(Size);
+  FData = Fresh.get();
+  FSize = Size;
+  FStore = std::move(Fresh);
+  FOwned = Size > 0;
+}
+
+std::uint8_t* TFastDIB::Writable() {
+  if (!FOwned && FSize > 0) {
+    const std::uint8_t* Adopted = FData;
+    std::shared_ptr<const void> Keep = std::move(FStore);
+    TakeFresh(FSize, false);
+    std::memcpy(const_cast<std::uint8_t*>(FData), Adopted, FSize);
+  }
+  // Own memory: FStore holds it as a writable buffer made by TakeFresh.
+  return const_cast<std::uint8_t*>(FData);
+}
+
 void TFastDIB::Allocate(int Width, int Height, int BitsPerPixel) {
+  Reformat(Width, Height, BitsPerPixel, TFill::Zeroed);
+}
+
+void TFastDIB::AllocateForOverwrite(int Width, int Height, int BitsPerPixel) {
+  Reformat(Width, Height, BitsPerPixel, TFill::ForOverwrite);
+}
+
+void TFastDIB::AdoptPixels(int Width, int Height, int BitsPerPixel, const std::uint8_t* Data,
+                           std::shared_ptr<const void> Keep) {
+  TFastDIB Format;
+  Format.Reformat(Width, Height, BitsPerPixel, TFill::None);
+  Format.FData = Format.FSize > 0 ? Data : nullptr;
+  Format.FStore = std::move(Keep);
+  Format.FOwned = false;
+  *this = std::move(Format);
+}
+
+void TFastDIB::Reformat(int Width, int Height, int BitsPerPixel, TFill Fill) {
   bool DisplayDepth = BitsPerPixel == 0;
   int Bits = DisplayDepth ? 32 : BitsPerPixel;
   if (!ValidDepth(Bits)) throw EBitmapError("Unsupported bitmap depth");
@@ -161,11 +221,17 @@ void TFastDIB::Allocate(int Width, int Height, int BitsPerPixel) {
   for (int i = 0; i < 3; ++i)
     Widths[i] = MaskSpan(Masks[i]);
 
-  bool Same = !FPixels.empty() && FWidth == Width && FHeight == Height && FBitsPerPixel == Bits &&
+  bool Same = FOwned && FWidth == Width && FHeight == Height && FBitsPerPixel == Bits &&
               FHasMasks == HasMasks && FBits == Widths;
   if (!Same) {
-    std::vector<std::uint8_t> Fresh(std::size_t(Stride * Rows), 0);
-    FPixels.swap(Fresh);
+    if (Fill == TFill::None) {
+      FData = nullptr;
+      FStore.reset();
+      FOwned = false;
+      FSize = std::size_t(Stride * Rows);
+    } else {
+      TakeFresh(std::size_t(Stride * Rows), Fill == TFill::Zeroed);
+    }
     FColorTable.fill(0);
   }
   FWidth = Width;
@@ -323,12 +389,14 @@ void TFastDIB::ReadBmpFile(const std::string& FileName) {
   const std::uintmax_t Size = std::filesystem::file_size(FileName, Error);
   if (Error) throw std::runtime_error("Cannot read file \"" + FileName + "\"");
   if (Size > MaxFileBytes) throw EBitmapError("Bitmap is too large");
-  std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(Size));
-  In.read(reinterpret_cast<char*>(Bytes.data()), std::streamsize(Bytes.size()));
+  // Read once into memory that is not zeroed first; the picture keeps its pixels there.
+  std::shared_ptr<std::uint8_t[]> Bytes =
+      std::make_shared_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(Size));
+  In.read(reinterpret_cast<char*>(Bytes.get()), std::streamsize(Size));
   if (In.bad()) throw std::runtime_error("Cannot read file \"" + FileName + "\"");
   // A file that shrank while being read is read as far as it goes.
-  Bytes.resize(static_cast<std::size_t>(In.gcount()));
-  ReadBmpBytes(Bytes, *this);
+  const std::span<const std::uint8_t> Read(Bytes.get(), static_cast<std::size_t>(In.gcount()));
+  ReadBmpBytesInPlace(Read, std::move(Bytes), *this);
 }
 
 } // namespace funcs
