@@ -308,63 +308,75 @@ std::uint32_t TFastDIB::MaskedSlot(std::uint32_t Word) const {
 }
 
 void TFastDIB::DecodeRow(int Row, std::uint32_t* Out) const {
-  const int W = FWidth;
-  if (W <= 0) return;
+  DecodeRow(Row, Out, 0, FWidth);
+}
+
+void TFastDIB::DecodeRow(int Row, std::uint32_t* Out, int First, int Count) const {
+  if (Count <= 0) return;
   const std::uint8_t* P = RowPtr(Row);
+  const int End = First + Count;
   std::uint32_t Pal[256];
   if (FBitsPerPixel == 1 || FBitsPerPixel == 4 || FBitsPerPixel == 8)
     for (unsigned i = 0; i < (1u << FBitsPerPixel); ++i)
       Pal[i] = TableSlot(FColorTable, i);
   switch (FBitsPerPixel) {
   case 1:
-    for (int i = 0; i < W; ++i)
-      Out[i] = Pal[(P[i >> 3] >> (7 - (i & 7))) & 1];
+    for (int i = First; i < End; ++i)
+      *Out++ = Pal[(P[i >> 3] >> (7 - (i & 7))) & 1];
     return;
   case 4:
-    for (int i = 0; i < W; ++i)
-      Out[i] = Pal[(i & 1) ? (P[i >> 1] & 0x0F) : (P[i >> 1] >> 4)];
+    for (int i = First; i < End; ++i)
+      *Out++ = Pal[(i & 1) ? (P[i >> 1] & 0x0F) : (P[i >> 1] >> 4)];
     return;
   case 8:
-    for (int i = 0; i < W; ++i)
-      Out[i] = Pal[P[i]];
+    for (int i = First; i < End; ++i)
+      *Out++ = Pal[P[i]];
     return;
   case 24: {
-    // Four bytes from each pixel's start, the fourth dropped; the last pixel of the row is read
+    // Four bytes from each pixel's start, the fourth dropped; the row's last pixel is read
     // bytewise, since its fourth byte may lie past the pixel memory.
-    const int Last = W - 1;
-    for (int i = 0; i < Last; ++i)
-      Out[i] = Load32(P + 3 * std::size_t(i)) & 0x00FFFFFF;
-    const std::uint8_t* Q = P + 3 * std::size_t(Last);
-    Out[Last] = std::uint32_t(Q[0]) | (std::uint32_t(Q[1]) << 8) | (std::uint32_t(Q[2]) << 16);
+    const int Last = std::min(End, FWidth - 1);
+    int i = First;
+    for (; i < Last; ++i)
+      *Out++ = Load32(P + 3 * std::size_t(i)) & 0x00FFFFFF;
+    for (; i < End; ++i) {
+      const std::uint8_t* Q = P + 3 * std::size_t(i);
+      *Out++ = std::uint32_t(Q[0]) | (std::uint32_t(Q[1]) << 8) | (std::uint32_t(Q[2]) << 16);
+    }
     return;
   }
   case 32:
     if (!FHasMasks || (FMasks[0] == 0xFF0000 && FMasks[1] == 0x00FF00 && FMasks[2] == 0x0000FF)) {
       // Bytes B, G, R, x: the word itself with the top byte cleared.
-      for (int i = 0; i < W; ++i)
-        Out[i] = Load32(P + 4 * std::size_t(i)) & 0x00FFFFFF;
+      for (int i = First; i < End; ++i)
+        *Out++ = Load32(P + 4 * std::size_t(i)) & 0x00FFFFFF;
     } else {
       const TChannel R(FMasks[0], FShift[0], FBits[0]), G(FMasks[1], FShift[1], FBits[1]),
           B(FMasks[2], FShift[2], FBits[2]);
-      for (int i = 0; i < W; ++i) {
+      for (int i = First; i < End; ++i) {
         const std::uint32_t V = Load32(P + 4 * std::size_t(i));
-        Out[i] = B(V) | (G(V) << 8) | (R(V) << 16);
+        *Out++ = B(V) | (G(V) << 8) | (R(V) << 16);
       }
     }
     return;
   case 16: {
     const TChannel R(FMasks[0], FShift[0], FBits[0]), G(FMasks[1], FShift[1], FBits[1]),
         B(FMasks[2], FShift[2], FBits[2]);
-    for (int i = 0; i < W; ++i) {
+    for (int i = First; i < End; ++i) {
       const std::uint32_t V = Load16(P + 2 * std::size_t(i));
-      Out[i] = B(V) | (G(V) << 8) | (R(V) << 16);
+      *Out++ = B(V) | (G(V) << 8) | (R(V) << 16);
     }
     return;
   }
   default:
-    std::fill(Out, Out + W, 0u);
+    std::fill(Out, Out + Count, 0u);
     return;
   }
+}
+
+bool TFastDIB::PlainWords() const {
+  return FBitsPerPixel == 32 &&
+         (!FHasMasks || (FMasks[0] == 0xFF0000 && FMasks[1] == 0x00FF00 && FMasks[2] == 0x0000FF));
 }
 
 void TFastDIB::FlipVertical() {

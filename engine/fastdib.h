@@ -72,6 +72,11 @@ public:
   // Row index Row decoded to 0x00RRGGBB words (the TripleToSlot layout), Width of them.
   // The matcher's fast path; no bounds check on Row.
   void DecodeRow(int Row, std::uint32_t* Out) const;
+  // Only the Count pixels from column First (0 <= First, First + Count <= Width).
+  void DecodeRow(int Row, std::uint32_t* Out, int First, int Count) const;
+  // 32 bits whose low three bytes are B, G, R: the pixel words are their own decoding, the top
+  // byte aside.
+  bool PlainWords() const;
 
   // --- raw access for the readers, the writer and the tests ---
   // The writable forms copy adopted pixels first (see AdoptPixels).
