@@ -1,6 +1,7 @@
 #include "fastdib.h"
 
 #include "dib_reader.h"
+#include "flat_image.h"
 
 #include <algorithm>
 #include <bit>
@@ -332,19 +333,9 @@ void TFastDIB::DecodeRow(int Row, std::uint32_t* Out, int First, int Count) cons
     for (int i = First; i < End; ++i)
       *Out++ = Pal[P[i]];
     return;
-  case 24: {
-    // Four bytes from each pixel's start, the fourth dropped; the row's last pixel is read
-    // bytewise, since its fourth byte may lie past the pixel memory.
-    const int Last = std::min(End, FWidth - 1);
-    int i = First;
-    for (; i < Last; ++i)
-      *Out++ = Load32(P + 3 * std::size_t(i)) & 0x00FFFFFF;
-    for (; i < End; ++i) {
-      const std::uint8_t* Q = P + 3 * std::size_t(i);
-      *Out++ = std::uint32_t(Q[0]) | (std::uint32_t(Q[1]) << 8) | (std::uint32_t(Q[2]) << 16);
-    }
+  case 24:
+    Decode24(P + 3 * std::size_t(First), Out, Count);
     return;
-  }
   case 32:
     if (!FHasMasks || (FMasks[0] == 0xFF0000 && FMasks[1] == 0x00FF00 && FMasks[2] == 0x0000FF)) {
       // Bytes B, G, R, x: the word itself with the top byte cleared.

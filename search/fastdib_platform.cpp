@@ -1,6 +1,7 @@
 // The pixel image's readers that need the platform: the clipboard and platform bitmaps.
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "bitmap.h"
 #include "clipboard.h"
@@ -16,7 +17,9 @@ bool TFastDIB::ReadClipboardDib() {
   // Qt can read; that, and every other picture, comes as an image.
   if (std::optional<std::vector<std::uint8_t>> Bytes = platform::ClipboardBmpBytes()) {
     try {
-      ReadBmpOrDibBytes(*Bytes, Read);
+      // The picture keeps its pixels in the bytes the clipboard gave, when they can serve.
+      auto Held = std::make_shared<const std::vector<std::uint8_t>>(std::move(*Bytes));
+      ReadBmpOrDibBytesInPlace(*Held, Held, Read);
       Parsed = true;
     } catch (const EBitmapError&) {
     }
@@ -44,16 +47,16 @@ void TFastDIB::CopyFromBitmap(const platform::TBitmap& Bitmap) {
   }
   const QImage& Image = Bitmap.Image();
   const int W = Image.width(), H = Image.height();
-  // The display's format: 32 bits with 8-8-8 masks, bottom-up.
-  Allocate(W, H, 0);
+  // The display's format: 32 bits with 8-8-8 masks, bottom-up. Every byte is written below.
+  AllocateForOverwrite(W, H, 0);
+  const std::size_t Bytes = std::size_t(W) * 4;
   for (int Y = 0; Y < H; ++Y) {
     const auto* Src = reinterpret_cast<const std::uint32_t*>(Image.constScanLine(Y));
     std::uint8_t* Dst = RowPtr(H - 1 - Y);
-    // A QImage row lies in memory as bytes B, G, R, 0xFF; the fourth byte is cleared.
+    // A QImage row lies in memory as bytes B, G, R, 0xFF: the row as it is, since the masks
+    // leave the fourth byte out of every pixel.
     if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(Dst, Src, std::size_t(W) * 4);
-      for (int X = 0; X < W; ++X)
-        Dst[4 * X + 3] = 0;
+      std::memcpy(Dst, Src, Bytes);
       continue;
     }
     for (int X = 0; X < W; ++X) {
