@@ -34,83 +34,6 @@ public:
 
 constexpr std::string_view Prefix = "brevant-find: ";
 
-// Pieces between the separators, empty ones and a trailing empty one included.
-std::vector<std::string> SplitAll(const std::string& S, char Sep) {
-  std::vector<std::string> Parts;
-  std::string::size_type Start = 0;
-  for (;;) {
-    const auto Pos = S.find(Sep, Start);
-    if (Pos == std::string::npos) {
-      Parts.push_back(S.substr(Start));
-      return Parts;
-    }
-    Parts.push_back(S.substr(Start, Pos - Start));
-    Start = Pos + 1;
-  }
-}
-
-bool IsDigit(char C) {
-  return C >= '0' && C <= '9';
-}
-
-// Decimal digits only, 0..255 (leading zeros are harmless).
-std::optional<std::uint8_t> ParseByte(const std::string& S) {
-  if (S.empty()) return std::nullopt;
-  unsigned Value = 0;
-  for (char C : S) {
-    if (!IsDigit(C)) return std::nullopt;
-    Value = Value * 10 + unsigned(C - '0');
-    if (Value > 255) return std::nullopt;
-  }
-  return std::uint8_t(Value);
-}
-
-// An optional sign and decimal digits, within 32 bits: the point size as the spin edit reads
-// it, blanks around it included (Get font copies the box's text as typed).
-std::optional<std::int32_t> ParseSize(std::string S) {
-  const auto Blank = [](char C) { return C == ' ' || C == '\t'; };
-  while (!S.empty() && Blank(S.back()))
-    S.pop_back();
-  std::size_t I = 0;
-  while (I < S.size() && Blank(S[I]))
-    ++I;
-  bool Negative = false;
-  if (I < S.size() && (S[I] == '+' || S[I] == '-')) Negative = S[I++] == '-';
-  if (I == S.size()) return std::nullopt;
-  std::int64_t Value = 0;
-  for (; I < S.size(); ++I) {
-    if (!IsDigit(S[I])) return std::nullopt;
-    Value = Value * 10 + (S[I] - '0');
-    if (Value > std::int64_t(INT32_MAX) + 1) return std::nullopt;
-  }
-  if (Negative) Value = -Value;
-  if (Value > INT32_MAX || Value < INT32_MIN) return std::nullopt;
-  return std::int32_t(Value);
-}
-
-bool EqualsNoCase(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t I = 0; I < A.size(); ++I) {
-    auto Lower = [](char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; };
-    if (Lower(A[I]) != Lower(B[I])) return false;
-  }
-  return true;
-}
-
-std::optional<std::uint8_t> StyleBit(const std::string& Word) {
-  struct TStyleWord {
-    std::string_view Word;
-    std::uint8_t Bit;
-  };
-  static constexpr TStyleWord Words[] = {{"Bold", funcs::fsBold},
-                                         {"Italic", funcs::fsItalic},
-                                         {"Underline", funcs::fsUnderline},
-                                         {"StrikeOut", funcs::fsStrikeOut}};
-  for (const auto& W : Words)
-    if (EqualsNoCase(Word, W.Word)) return W.Bit;
-  return std::nullopt;
-}
-
 // Control characters in a name would break the one-line message.
 std::string Quoted(std::string S) {
   for (char& C : S)
@@ -251,65 +174,6 @@ TValueOption ValueOption(std::string_view Name) {
 
 } // namespace
 
-bool ParseRgb(const std::string& S, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B) {
-  const auto Parts = SplitAll(S, ',');
-  if (Parts.size() != 3) return false;
-  const auto PR = ParseByte(Parts[0]), PG = ParseByte(Parts[1]), PB = ParseByte(Parts[2]);
-  if (!PR || !PG || !PB) return false;
-  R = *PR;
-  G = *PG;
-  B = *PB;
-  return true;
-}
-
-bool ParseFontString(const std::string& S, funcs::TSFont& Font, std::string& Error) {
-  const std::string Bad = "bad font string: ";
-  const auto Fields = SplitAll(S, ';');
-  if (Fields[0].empty()) {
-    Error = Bad + "face is empty";
-    return false;
-  }
-  if (Fields.size() < 2 || Fields[1].empty()) {
-    Error = Bad + "size is missing";
-    return false;
-  }
-  const auto Size = ParseSize(Fields[1]);
-  if (!Size) {
-    Error = Bad + "size " + Quoted(Fields[1]) + " is not a number";
-    return false;
-  }
-  if (Fields.size() < 3 || Fields[2].empty()) {
-    Error = Bad + "colour is missing";
-    return false;
-  }
-  std::uint8_t R = 0, G = 0, B = 0;
-  if (!ParseRgb(Fields[2], R, G, B)) {
-    Error = Bad + "colour " + Quoted(Fields[2]) + " is not R,G,B with each 0..255";
-    return false;
-  }
-  std::uint8_t Style = 0;
-  for (std::size_t I = 3; I < Fields.size(); ++I) {
-    const std::string& Word = Fields[I];
-    if (Word.empty()) {
-      // The ';' that ends the string leaves one empty piece; an empty one inside is a slip.
-      if (I + 1 == Fields.size()) break;
-      Error = Bad + "empty style (two ';' in a row)";
-      return false;
-    }
-    const auto Bit = StyleBit(Word);
-    if (!Bit) {
-      Error = Bad + "unknown style " + Quoted(Word) + " (Bold, Italic, Underline or StrikeOut)";
-      return false;
-    }
-    Style |= *Bit;
-  }
-  Font.Name = Fields[0];
-  Font.Size = *Size;
-  Font.Color = funcs::TColor(R) | (funcs::TColor(G) << 8) | (funcs::TColor(B) << 16);
-  Font.Style = Style;
-  return true;
-}
-
 bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::string& Error) {
   // "--help" anywhere among the options wins over whatever else is wrong.
   for (const std::string& Arg : Args) {
@@ -443,7 +307,7 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
     }
     if (TransparentGiven) {
       std::uint8_t R = 0, G = 0, B = 0;
-      if (!ParseRgb(TransparentText, R, G, B)) {
+      if (!funcs::TextToRgb(TransparentText, R, G, B)) {
         Error =
             "bad --transparent " + Quoted(TransparentText) + ": want R,G,B, three numbers 0..255";
         return false;
@@ -460,7 +324,11 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
       Error = "text needs --font \"FACE;SIZE;R,G,B;STYLES\"";
       return false;
     }
-    if (!ParseFontString(FontText, Result.Font, Error)) return false;
+    funcs::TFontSettingsError FontError;
+    if (!funcs::TextToFontSettings(FontText, Result.FontSettings, FontError)) {
+      Error = FontError.Message;
+      return false;
+    }
   }
   Options = std::move(Result);
   return true;
@@ -553,9 +421,10 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
       Found = funcs::FindPatternIn(Haystack, *Pattern, Options.First, Options.Transparent,
                                    Options.TransColor, Options.RectText, Result);
     } else {
-      Found = funcs::FindTextIn(Haystack, Options.Subject, Options.Font, Options.First,
-                                Options.RectText, Result);
-      if (!Found) NoteMissingFace(Options.Font, Err);
+      const funcs::TSFont& Font = Options.FontSettings.Font;
+      Found = funcs::FindTextIn(Haystack, Options.Subject, Font, Options.First, Options.RectText,
+                                Result);
+      if (!Found) NoteMissingFace(Font, Err);
     }
     Out << Result << '\n';
     return Delivered(Out, Err, Found ? ExitFound : ExitNotFound);

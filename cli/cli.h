@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "texts.h"
 #include "types.h"
 
 namespace cli {
@@ -23,8 +24,8 @@ enum class TSource { Screen, File, Clipboard };
 // What the command line asks for.
 struct TOptions {
   TMode Mode = TMode::Help;
-  std::string Subject; // the pattern file (image) or the text to find (text)
-  funcs::TSFont Font{"Tahoma", 8, funcs::clBlack, 0};
+  std::string Subject;               // the pattern file (image) or the text to find (text)
+  funcs::TFontSettings FontSettings; // text: what --font says
   TSource Source = TSource::Screen;
   std::string InFile;
   std::string RectText; // handed to TextToRect as it is
@@ -35,13 +36,6 @@ struct TOptions {
 
 // The arguments into Options; false with a one-line message (no prefix) in Error.
 bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::string& Error);
-
-// A font settings string as Get font writes it: "FACE;SIZE;R,G,B;" followed by style words
-// ("Bold;", "Italic;", "Underline;", "StrikeOut;"). False with a message naming the bad field.
-bool ParseFontString(const std::string& S, funcs::TSFont& Font, std::string& Error);
-
-// "R,G,B", three decimal numbers 0..255. False when it is anything else.
-bool ParseRgb(const std::string& S, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
 
 // The --help text, several lines, ending with a newline.
 std::string UsageText();

@@ -158,4 +158,153 @@ TRects ResultTextToEdgeRects(const std::string& ResultText) {
   return Result;
 }
 
+namespace {
+
+// Every piece between the separators, a trailing empty one included ("a," gives "a" and "").
+TStrs SplitAll(const std::string& S, char Sep) {
+  TStrs Parts;
+  SplitText(S + Sep, std::string(1, Sep), Parts);
+  return Parts;
+}
+
+bool IsDigit(char C) {
+  return C >= '0' && C <= '9';
+}
+
+std::optional<std::uint8_t> ParseByte(const std::string& S) {
+  if (S.empty()) return std::nullopt;
+  unsigned Value = 0;
+  for (char C : S) {
+    if (!IsDigit(C)) return std::nullopt;
+    Value = Value * 10 + unsigned(C - '0');
+    if (Value > 255) return std::nullopt;
+  }
+  return std::uint8_t(Value);
+}
+
+// An optional sign and decimal digits within 32 bits, blanks around them allowed: the size box
+// reads its text so, and Get font copies that text as typed.
+std::optional<std::int32_t> ParseSize(std::string S) {
+  const auto Blank = [](char C) { return C == ' ' || C == '\t'; };
+  while (!S.empty() && Blank(S.back()))
+    S.pop_back();
+  std::size_t I = 0;
+  while (I < S.size() && Blank(S[I]))
+    ++I;
+  bool Negative = false;
+  if (I < S.size() && (S[I] == '+' || S[I] == '-')) Negative = S[I++] == '-';
+  if (I == S.size()) return std::nullopt;
+  std::int64_t Value = 0;
+  for (; I < S.size(); ++I) {
+    if (!IsDigit(S[I])) return std::nullopt;
+    Value = Value * 10 + (S[I] - '0');
+    if (Value > std::int64_t(INT32_MAX) + 1) return std::nullopt;
+  }
+  if (Negative) Value = -Value;
+  if (Value > INT32_MAX || Value < INT32_MIN) return std::nullopt;
+  return std::int32_t(Value);
+}
+
+bool EqualsNoCase(const std::string& A, const char* B) {
+  const auto Lower = [](char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; };
+  std::size_t I = 0;
+  for (; I < A.size() && B[I]; ++I)
+    if (Lower(A[I]) != Lower(B[I])) return false;
+  return I == A.size() && !B[I];
+}
+
+struct TStyleWord {
+  const char* Word;
+  std::uint8_t Bit;
+};
+
+// In the order Get font writes them.
+constexpr TStyleWord StyleWords[] = {
+    {"Bold", fsBold}, {"Italic", fsItalic}, {"Underline", fsUnderline}, {"StrikeOut", fsStrikeOut}};
+
+// A word after the colour, applied to Settings; false when it is no word of the string.
+bool ApplyWord(const std::string& Word, TFontSettings& Settings) {
+  for (const auto& W : StyleWords)
+    if (EqualsNoCase(Word, W.Word)) {
+      Settings.Font.Style |= W.Bit;
+      return true;
+    }
+  return false;
+}
+
+// Control characters in a field would break a one-line message.
+std::string Quoted(std::string S) {
+  for (char& C : S)
+    if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F) C = '?';
+  return "'" + S + "'";
+}
+
+bool Fail(TFontSettingsError& Error, TFontField Field, const std::string& Text,
+          const std::string& Message) {
+  Error.Field = Field;
+  Error.Text = Text;
+  Error.Message = "bad font string: " + Message;
+  return false;
+}
+
+} // namespace
+
+bool TextToRgb(const std::string& S, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B) {
+  const TStrs Parts = SplitAll(S, ',');
+  if (Parts.size() != 3) return false;
+  const auto PR = ParseByte(Parts[0]), PG = ParseByte(Parts[1]), PB = ParseByte(Parts[2]);
+  if (!PR || !PG || !PB) return false;
+  R = *PR;
+  G = *PG;
+  B = *PB;
+  return true;
+}
+
+std::string FontSettingsToText(const TFontSettings& Settings, const std::string& SizeText) {
+  const TSFont& F = Settings.Font;
+  std::string S = F.Name + ';' + SizeText + ';' + std::to_string(F.Color & 0xFF) + ',' +
+                  std::to_string((F.Color >> 8) & 0xFF) + ',' +
+                  std::to_string((F.Color >> 16) & 0xFF) + ';';
+  for (const auto& W : StyleWords)
+    if (F.Style & W.Bit) S += std::string(W.Word) + ';';
+  return S;
+}
+
+std::string FontSettingsToText(const TFontSettings& Settings) {
+  return FontSettingsToText(Settings, std::to_string(Settings.Font.Size));
+}
+
+bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSettingsError& Error) {
+  const TStrs Fields = SplitAll(S, ';');
+  if (Fields[0].empty()) return Fail(Error, TFontField::Face, "", "face is empty");
+  if (Fields.size() < 2 || Fields[1].empty())
+    return Fail(Error, TFontField::Size, "", "size is missing");
+  const auto Size = ParseSize(Fields[1]);
+  if (!Size)
+    return Fail(Error, TFontField::Size, Fields[1],
+                "size " + Quoted(Fields[1]) + " is not a number");
+  if (Fields.size() < 3 || Fields[2].empty())
+    return Fail(Error, TFontField::Colour, "", "colour is missing");
+  std::uint8_t R = 0, G = 0, B = 0;
+  if (!TextToRgb(Fields[2], R, G, B))
+    return Fail(Error, TFontField::Colour, Fields[2],
+                "colour " + Quoted(Fields[2]) + " is not R,G,B with each 0..255");
+
+  TFontSettings Result;
+  Result.Font = TSFont{Fields[0], *Size, TColor(R) | (TColor(G) << 8) | (TColor(B) << 16), 0};
+  for (std::size_t I = 3; I < Fields.size(); ++I) {
+    const std::string& Word = Fields[I];
+    if (Word.empty()) {
+      // The ';' that ends the string leaves one empty piece; an empty one inside is a slip.
+      if (I + 1 == Fields.size()) break;
+      return Fail(Error, TFontField::Word, "", "empty style (two ';' in a row)");
+    }
+    if (!ApplyWord(Word, Result))
+      return Fail(Error, TFontField::Word, Word,
+                  "unknown style " + Quoted(Word) + " (Bold, Italic, Underline or StrikeOut)");
+  }
+  Settings = std::move(Result);
+  return true;
+}
+
 } // namespace funcs

@@ -1,4 +1,5 @@
-// Rectangle texts "x,y,w,h" and result texts (rectangle texts joined by ";").
+// Rectangle texts "x,y,w,h", result texts (rectangle texts joined by ";") and font settings
+// strings "face;size;R,G,B;styles".
 #pragma once
 
 #include <cstdint>
@@ -35,5 +36,40 @@ void AppendResultText(const TRects& Hits, std::string& ResultText);
 // A result text back as edge rectangles (Left x, Top y, Right x+w, Bottom y+h). Pieces that are
 // not rectangle texts, or whose edges would not fit 32 bits, are skipped.
 TRects ResultTextToEdgeRects(const std::string& ResultText);
+
+// "R,G,B": three decimal numbers 0..255 (leading zeros are harmless), nothing else. False when
+// it is anything else; R, G and B are then unchanged.
+bool TextToRgb(const std::string& S, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
+
+// What a font settings string says. Words after the style words (how the text is rendered) and
+// sizes other than whole points will add their own members here.
+struct TFontSettings {
+  TSFont Font{"Tahoma", 8, clBlack, 0}; // face, whole point size, colour, style bits
+  friend bool operator==(const TFontSettings&, const TFontSettings&) = default;
+};
+
+// The font settings string, as Get font shows it: face ";" size ";" red "," green "," blue ";"
+// then "Bold;", "Italic;", "Underline;", "StrikeOut;" for the bits set, in that order. SizeText
+// is the size field character for character (the size box as typed); without it the size is
+// written in decimal.
+std::string FontSettingsToText(const TFontSettings& Settings, const std::string& SizeText);
+std::string FontSettingsToText(const TFontSettings& Settings);
+
+// The field of a font settings string that could not be read.
+enum class TFontField { Face, Size, Colour, Word };
+
+struct TFontSettingsError {
+  TFontField Field = TFontField::Face;
+  std::string Text; // the field as written; empty when it is missing
+  std::string
+      Message; // one line naming the field, e.g. "bad font string: size 'x' is not a number"
+};
+
+// Reads a font settings string: the face (not empty, taken as it is), the size (an optional sign
+// and decimal digits within 32 bits, blanks around them allowed, as the size box reads it), the
+// colour R,G,B, then words: the styles Bold, Italic, Underline and StrikeOut in any order and
+// case, repeats allowed. The final ";" may be left out. An empty or unknown word is an error
+// naming it. On failure Settings is unchanged.
+bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSettingsError& Error);
 
 } // namespace funcs

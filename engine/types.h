@@ -42,6 +42,7 @@ struct TSFont {
   std::int32_t Size; // points
   TColor Color;
   std::uint8_t Style; // fsBold | fsItalic | fsUnderline | fsStrikeOut
+  friend bool operator==(const TSFont&, const TSFont&) = default;
 };
 
 } // namespace funcs

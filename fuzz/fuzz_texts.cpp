@@ -1,4 +1,5 @@
-// The text parsers on arbitrary bytes: rectangle texts, result texts, the splitter, integers.
+// The text parsers on arbitrary bytes: rectangle texts, result texts, the splitter, integers,
+// font settings strings.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,5 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   for (const auto& E : Edges)
     Hits.push_back(funcs::TRect{E.Left, E.Bottom, E.Right, E.Top});
   funcs::AppendResultText(Hits, Text);
+
+  // A font settings string that reads, written again, reads back the same; a refused one names
+  // a field and leaves the settings alone.
+  funcs::TFontSettings Settings, Reread;
+  funcs::TFontSettingsError Error;
+  if (funcs::TextToFontSettings(S, Settings, Error)) {
+    if (!funcs::TextToFontSettings(funcs::FontSettingsToText(Settings), Reread, Error) ||
+        !(Reread == Settings))
+      __builtin_trap();
+  } else {
+    if (!(Settings == funcs::TFontSettings{}) || !Error.Message.starts_with("bad font string: ") ||
+        Error.Message.find('\n') != std::string::npos)
+      __builtin_trap();
+  }
   return 0;
 }

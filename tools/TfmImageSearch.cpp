@@ -49,7 +49,7 @@ QString WorkFilePath() {
 
 void ShowPatternInTool(TfmChild* Window) {
   if (!Window || !fmImageSearch) return;
-  const platform::TBitmap& P = Window->bmPattern;
+  const platform::TBitmap& P = Window->Pattern();
   fmImageSearch->FitToPattern(P.Width(), P.Height());
 }
 
@@ -92,6 +92,28 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   connect(csColor, &platform::TColorSelector::ChangeColor, this,
           Guarded(this, &TfmImageSearch::csColorChangeColor));
   connect(Image, &TPaintBox::Paint, this, Guarded(this, &TfmImageSearch::ImagePaint));
+}
+
+void TfmImageSearch::Watch(TfmChild* Window) {
+  connect(Window, &TfmChild::Activated, this,
+          [Window] { RunGuarded([&] { ShowPatternInTool(Window); }); });
+  connect(Window, &TfmChild::ImagePointerMoved, this, [this, Window](int X, int Y) {
+    RunGuarded([&] {
+      if (InPickMode(csColor)) PickColor(csColor, Window, X, Y);
+    });
+  });
+  // In pick mode a left release picks the colour and cuts no pattern.
+  connect(Window, &TfmChild::ImageReleased, this, [this, Window](int X, int Y, bool& Taken) {
+    RunGuarded([&] {
+      if (!InPickMode(csColor)) return;
+      Taken = true;
+      csColor->Tag = 0;
+      PickColor(csColor, Window, X, Y);
+    });
+  });
+  connect(Window, &TfmChild::PatternResizing, this,
+          [this](int Width, int Height) { RunGuarded([&] { FitToPattern(Width, Height); }); });
+  connect(Window, &TfmChild::PatternChanged, this, [this] { Image->update(); });
 }
 
 void TfmImageSearch::SetClientSize(int Width, int Height) {

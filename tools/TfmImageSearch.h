@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class TfmChild;
 namespace platform {
 class TColorSelector;
 }
@@ -30,10 +31,17 @@ QString PatternFileName(const QString& Chosen);
 // writable.
 QString WorkFilePath();
 
+// The image tool and its paint box take the size of the window's pattern and show it.
+void ShowPatternInTool(TfmChild* Window);
+
 class TfmImageSearch : public QWidget {
   Q_OBJECT
 public:
   explicit TfmImageSearch(QWidget* Parent = nullptr);
+
+  // Listens to a screenshot window: its pattern on activation and after a drag, and the colour
+  // pick while the selector is in pick mode.
+  void Watch(TfmChild* Window);
 
   void SpeedButton1Click(); // Find
   void SpeedButton2Click(); // Save

@@ -21,6 +21,18 @@ TfmChild* ActiveWindow() {
   return fmMain ? fmMain->ActiveChild() : nullptr;
 }
 
+// Sets the guard for one update and resets it however the update ends.
+class TGuard {
+public:
+  explicit TGuard(int& Tag) : FTag(Tag) { FTag = 1; }
+  ~TGuard() { FTag = 0; }
+  TGuard(const TGuard&) = delete;
+  TGuard& operator=(const TGuard&) = delete;
+
+private:
+  int& FTag;
+};
+
 } // namespace
 
 TfmSearchRect::TfmSearchRect(QWidget* Parent)
@@ -82,6 +94,18 @@ TfmSearchRect::TfmSearchRect(QWidget* Parent)
   Label2->setBuddy(seY->Edit());
   Label3->setBuddy(seW->Edit());
   Label4->setBuddy(seH->Edit());
+}
+
+void TfmSearchRect::Watch(TfmChild* Window) {
+  connect(Window, &TfmChild::ScreenshotLoaded, this,
+          Guarded(this, &TfmSearchRect::UpdateFromActiveWindow));
+  connect(Window, &TfmChild::SearchRectChanged, this, Guarded(this, &TfmSearchRect::GuardedUpdate));
+  connect(Window, &TfmChild::Activated, this, Guarded(this, &TfmSearchRect::GuardedUpdate));
+}
+
+void TfmSearchRect::GuardedUpdate() {
+  TGuard Guard(Tag);
+  UpdateFromActiveWindow();
 }
 
 void TfmSearchRect::UpdateFromActiveWindow() {

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class TfmChild;
 namespace platform {
 class TSpinEdit;
 }
@@ -15,7 +16,13 @@ class TfmSearchRect : public QWidget {
 public:
   explicit TfmSearchRect(QWidget* Parent = nullptr);
 
+  // Listens to a screenshot window: after a load the numbers are shown and written back (so
+  // the rectangle is drawn); a change of its own rectangle and its activation are shown under
+  // the guard.
+  void Watch(TfmChild* Window);
   void UpdateFromActiveWindow();
+  // UpdateFromActiveWindow with Tag at 1: the numbers follow, nothing is written back.
+  void GuardedUpdate();
   void seXChange();
   void SpeedButton1Click(); // Get rectangle
   void SpeedButton2Click(); // Show

@@ -146,22 +146,6 @@ void TfmTextSearch::SetFontControls(const std::string& Name, int Size, funcs::TC
   cbStrikeOut->setChecked(Style & funcs::fsStrikeOut);
 }
 
-QString TfmTextSearch::FontSettingsString() const {
-  const funcs::TColor C = csColor->Color();
-  QString S = QString::fromStdString(FontNameFromItem(cbFont->FontName().toStdString()));
-  S += ';' + seSize->Text() + ';';
-  S += QStringLiteral("%1,%2,%3;").arg(C & 0xFF).arg((C >> 8) & 0xFF).arg((C >> 16) & 0xFF);
-  if (cbBold->isChecked()) S += "Bold;";
-  if (cbItalic->isChecked()) S += "Italic;";
-  if (cbUnderline->isChecked()) S += "Underline;";
-  if (cbStrikeOut->isChecked()) S += "StrikeOut;";
-  return S;
-}
-
-void TfmTextSearch::RefreshSample() {
-  if (TfmChild* W = ActiveScreenshot()) ApplySampleFont(W);
-}
-
 namespace {
 
 void SetBit(std::uint8_t& Flags, std::uint8_t Bit, bool On) {
@@ -169,6 +153,23 @@ void SetBit(std::uint8_t& Flags, std::uint8_t Bit, bool On) {
 }
 
 } // namespace
+
+QString TfmTextSearch::FontSettingsString() const {
+  // The style from the boxes, the size as typed.
+  std::uint8_t Style = 0;
+  SetBit(Style, funcs::fsBold, cbBold->isChecked());
+  SetBit(Style, funcs::fsItalic, cbItalic->isChecked());
+  SetBit(Style, funcs::fsUnderline, cbUnderline->isChecked());
+  SetBit(Style, funcs::fsStrikeOut, cbStrikeOut->isChecked());
+  funcs::TFontSettings Settings;
+  MakeSFont(cbFont->FontName().toStdString(), seSize->Value(), csColor->Color(), Style,
+            Settings.Font);
+  return QString::fromStdString(funcs::FontSettingsToText(Settings, seSize->Text().toStdString()));
+}
+
+void TfmTextSearch::RefreshSample() {
+  if (TfmChild* W = ActiveScreenshot()) ApplySampleFont(W);
+}
 
 void TfmTextSearch::cbFontChange() {
   RefreshSample();

@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TfmChild;
 namespace platform {
 class TColorSelector;
 class TSpinEdit;
@@ -24,10 +25,19 @@ std::string FontNameFromItem(const std::string& S);
 void MakeSFont(const std::string& Name, int Size, funcs::TColor Color, std::uint8_t Style,
                funcs::TSFont& Font);
 
+// The window's sample label takes the tool's font and text.
+void ApplySampleFont(TfmChild* Window);
+// The tool takes the window's sample label: font, text, visibility, then position.
+void LoadTextToolFromSample(TfmChild* Window);
+
 class TfmTextSearch : public QWidget {
   Q_OBJECT
 public:
   explicit TfmTextSearch(QWidget* Parent = nullptr);
+
+  // Listens to a screenshot window: its sample label on activation, the label's moves and
+  // arrow keys, and the colour pick while the selector is in pick mode.
+  void Watch(TfmChild* Window);
 
   void FormCreate();
   void SetFontControls(const std::string& Name, int Size, funcs::TColor Color, std::uint8_t Style);

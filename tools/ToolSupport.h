@@ -1,5 +1,5 @@
 // What the search tools share: their font, control naming, the active screenshot window, hit
-// marking and guarded handlers.
+// marking, guarded handlers and the colour pick from a screenshot.
 #pragma once
 
 #include <QFont>
@@ -9,11 +9,12 @@
 
 #include "TApplication.h"
 #include "TForms.h"
+#include "TImage.h"
+#include "TfmChild.h"
 #include "TfmMain.h"
 #include "bitmap.h"
+#include "colorselector.h"
 #include "funcs.h"
-
-class TfmChild;
 
 // The designed layouts hold the captions of a small, narrow dialog font, 11 pixels high.
 inline QFont ToolFont(QFont Base) {
@@ -40,6 +41,17 @@ inline TfmChild* ActiveScreenshot() {
 // A handler bound for a signal: what it throws ends only that action.
 template <typename F> auto Guarded(F* Form, void (F::*Handler)()) {
   return [Form, Handler] { RunGuarded([&] { (Form->*Handler)(); }); };
+}
+
+// A colour selector is in pick mode while its Tag is 1: it takes its colour from the screenshot.
+inline bool InPickMode(const platform::TColorSelector* Selector) {
+  return Selector->Tag == 1;
+}
+
+// The selector takes the window's displayed pixel at X, Y; off the picture the last colour stays.
+inline void PickColor(platform::TColorSelector* Selector, TfmChild* Window, int X, int Y) {
+  const funcs::TColor C = Window->Image->Picture.Canvas().Pixel(X, Y);
+  if (C != platform::clInvalid) Selector->SetColor(C);
 }
 
 // The rectangle text a search runs in: the window's search rectangle when the search rectangle

@@ -17,10 +17,8 @@
 #include <stdexcept>
 
 #include "TApplication.h"
-#include "TForms.h"
 #include "TImage.h"
 #include "TSampleLabel.h"
-#include "TfmSearchRect.h"
 #include "clipboard.h"
 #include "dialogs.h"
 
@@ -113,18 +111,6 @@ funcs::TRect Clamped(funcs::TRect R, int ImageWidth, int ImageHeight) {
   if (static_cast<long long>(R.Bottom) - R.Top > ImageHeight) R.Bottom = ImageHeight - R.Top;
   return R;
 }
-
-// Resets the search rectangle tool's guard however the update ends.
-class TGuard {
-public:
-  explicit TGuard(int& Tag) : FTag(Tag) { FTag = 1; }
-  ~TGuard() { FTag = 0; }
-  TGuard(const TGuard&) = delete;
-  TGuard& operator=(const TGuard&) = delete;
-
-private:
-  int& FTag;
-};
 
 } // namespace
 
@@ -232,7 +218,7 @@ void TfmChild::LoadFromFile(const QString& Path) {
   setWindowTitle(Path);
   FormResize();
   ResetSearchRect();
-  if (fmSearchRect) fmSearchRect->UpdateFromActiveWindow();
+  emit ScreenshotLoaded();
 }
 
 void TfmChild::LoadFromClipboard(int Number) {
@@ -245,7 +231,7 @@ void TfmChild::LoadFromClipboard(int Number) {
     setWindowTitle(QStringLiteral("ScreenShot ") + QString::number(Number));
     FormResize();
     ResetSearchRect();
-    if (fmSearchRect) fmSearchRect->UpdateFromActiveWindow();
+    emit ScreenshotLoaded();
   } catch (...) {
     // Any failure while taking the picture is reported as an empty clipboard.
     platform::ShowMessage(QStringLiteral("There are no bitmaps in clipboard."));
@@ -279,7 +265,7 @@ void TfmChild::SpeedButton1Click() {
   YSlider1->move(YSlider1->x(), -Half(YSlider1->height()));
   YSlider2->move(YSlider2->x(), Image->height());
   DrawSearchRect(this);
-  NotifySearchRectTool();
+  emit SearchRectChanged();
 }
 
 void TfmChild::MoveXMarker(QLabel* Marker, Qt::MouseButtons Held, int X) {
@@ -288,7 +274,7 @@ void TfmChild::MoveXMarker(QLabel* Marker, Qt::MouseButtons Held, int X) {
   if (N <= -Half(Marker->width()) || N >= Image->width()) return;
   Marker->move(N, Marker->y());
   DrawSearchRect(this);
-  NotifySearchRectTool();
+  emit SearchRectChanged();
 }
 
 void TfmChild::MoveYMarker(QLabel* Marker, Qt::MouseButtons Held, int Y) {
@@ -297,7 +283,7 @@ void TfmChild::MoveYMarker(QLabel* Marker, Qt::MouseButtons Held, int Y) {
   if (N <= -Half(Marker->height()) || N >= Image->height()) return;
   Marker->move(Marker->x(), N);
   DrawSearchRect(this);
-  NotifySearchRectTool();
+  emit SearchRectChanged();
 }
 
 void TfmChild::XSlider1MouseMove(Qt::MouseButtons Held, int X, int) {
@@ -344,12 +330,6 @@ bool TfmChild::eventFilter(QObject* Watched, QEvent* Event) {
     }
   }
   return QWidget::eventFilter(Watched, Event);
-}
-
-void TfmChild::NotifySearchRectTool() {
-  if (!fmSearchRect) return;
-  TGuard Guard(fmSearchRect->Tag);
-  fmSearchRect->UpdateFromActiveWindow();
 }
 
 void DrawBitmapOnImage(TfmChild* Window, const platform::TBitmap& Bitmap) {

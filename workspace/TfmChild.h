@@ -1,4 +1,5 @@
-// A screenshot window: the content widget of one MDI child of the main window.
+// A screenshot window: the content widget of one MDI child of the main window. It announces
+// what happens to it by signals; the tool windows listen and call its public operations.
 #pragma once
 
 #include <QPoint>
@@ -44,7 +45,6 @@ public:
   void ImageMouseMove(Qt::MouseButtons Held, int X, int Y);
   void ImageMouseUp(Qt::MouseButton Button, Qt::MouseButtons Held, int X, int Y);
   void lbSampleMouseMove(Qt::MouseButtons Held, int X, int Y);
-  void LoadTextToolFromSample();
 
   // Controls, named as the window's design names them.
   QToolButton* SpeedButton1 = nullptr;
@@ -66,13 +66,38 @@ public:
   funcs::TRect SearchRectField() const { return rcSearch; }
   QPoint DragStart() const { return ptDragStart; }
 
+signals:
+  // Connected directly: a listener runs inside the handler that emits, and the listeners of one
+  // signal run in the order they were connected, which is the order the tools must hear it in.
+
+  // The window became the active screenshot window (also once on creation, before any load).
+  void Activated();
+  // A load succeeded: the search rectangle is the whole new image. The tool that shows it
+  // writes it back, and so draws it.
+  void ScreenshotLoaded();
+  // The rulers moved or were reset: the rectangle is to be shown, not written back.
+  void SearchRectChanged();
+  // The sample label was moved by the pointer; its position is to be shown.
+  void SampleMoved();
+  // An arrow key while the sample is shown: move it by DX, DY pixels.
+  void SampleStepRequested(int DX, int DY);
+  // A button went down on the image at X, Y (before the drag start is taken).
+  void ImagePressed(int X, int Y);
+  // The pointer moved over the image to X, Y (after the drag rectangle is drawn).
+  void ImagePointerMoved(int X, int Y);
+  // The left button came up over the image at X, Y. A listener that takes the release for
+  // itself sets Taken, and no pattern is cut.
+  void ImageReleased(int X, int Y, bool& Taken);
+  // A drag has ended: the pattern is about to become Width x Height, then it has changed.
+  void PatternResizing(int Width, int Height);
+  void PatternChanged();
+
 protected:
   void resizeEvent(QResizeEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override; // key preview
 
 private:
-  void NotifySearchRectTool(); // guarded: Tag 1, UpdateFromActiveWindow, Tag 0
   void LoadScreenshot(const platform::TBitmap& Picture); // steps shared by both loads
   void MoveXMarker(QLabel* Marker, Qt::MouseButtons Held, int X);
   void MoveYMarker(QLabel* Marker, Qt::MouseButtons Held, int Y);
@@ -93,8 +118,6 @@ private:
   friend funcs::TRect GetSearchRect(TfmChild* Window);
   friend void DrawSearchRect(TfmChild* Window);
   friend void HideMarks(TfmChild* Window);
-  friend void ShowPatternInTool(TfmChild* Window);
-  friend void ApplySampleFont(TfmChild* Window);
 };
 
 // Operations the tools call on a screenshot window (always an existing one).
@@ -105,5 +128,3 @@ funcs::TRect GetSearchRect(TfmChild* Window);
 void DrawSearchRect(TfmChild* Window);
 // The unmarked screenshot drawn over the displayed image (the search rectangle tool's Hide).
 void HideMarks(TfmChild* Window);
-void ShowPatternInTool(TfmChild* Window); // tools/TfmImageSearch.cpp
-void ApplySampleFont(TfmChild* Window);   // tools/TfmTextSearch.cpp

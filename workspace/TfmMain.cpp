@@ -12,11 +12,7 @@
 #include <QStyle>
 
 #include "TApplication.h"
-#include "TForms.h"
 #include "TfmChild.h"
-#include "TfmImageSearch.h"
-#include "TfmSearchRect.h"
-#include "TfmTextSearch.h"
 #include "dialogs.h"
 #include "funcs.h"
 #include "hotkey.h"
@@ -96,8 +92,16 @@ int TfmMain::ChildCount() const {
   return static_cast<int>(MdiArea->subWindowList().size());
 }
 
+void TfmMain::RegisterTools(QWidget* TextTool, QWidget* ImageTool, QWidget* RectTool) {
+  FTextTool = TextTool;
+  FImageTool = ImageTool;
+  FRectTool = RectTool;
+}
+
 TfmChild* TfmMain::NewChild() {
   auto* Child = new TfmChild;
+  // The tools connect before the window is activated: activation already reaches them.
+  emit ChildAdded(Child);
   QMdiSubWindow* Sub = MdiArea->addSubWindow(Child);
   Sub->setAttribute(Qt::WA_DeleteOnClose);
   Sub->resize(ChildWidth, ChildHeight);
@@ -175,15 +179,15 @@ void TfmMain::mmCopyCBClick() {
 }
 
 void TfmMain::estsearch1Click() {
-  ShowTool(fmTextSearch);
+  ShowTool(FTextTool);
 }
 
 void TfmMain::Showimagewindow1Click() {
-  ShowTool(fmImageSearch);
+  ShowTool(FImageTool);
 }
 
 void TfmMain::Showsearchrectwindow1Click() {
-  ShowTool(fmSearchRect);
+  ShowTool(FRectTool);
 }
 
 void TfmMain::WMHotKey(int WParam) {

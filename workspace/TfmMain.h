@@ -1,4 +1,5 @@
-// The main window: an MDI frame holding the screenshot windows, the hot key and the menu.
+// The main window: an MDI frame holding the screenshot windows, the hot key and the menu. The
+// tool windows are made and registered by the layer above, which knows them.
 #pragma once
 
 #include <QMainWindow>
@@ -27,6 +28,8 @@ public:
   int ChildCount() const;
   // A new screenshot window, shown and active.
   TfmChild* NewChild();
+  // The tool windows that the View menu shows and whose positions are kept between runs.
+  void RegisterTools(QWidget* TextTool, QWidget* ImageTool, QWidget* RectTool);
 
   void FormCreate();
   void FormShow();
@@ -55,6 +58,8 @@ public:
 signals:
   // The main window has closed: the program ends.
   void Closed();
+  // A new screenshot window, before it is shown, activated and loaded.
+  void ChildAdded(TfmChild* Child);
 
 protected:
   void showEvent(QShowEvent* Event) override;
@@ -73,4 +78,7 @@ private:
   QPointer<TfmChild> FLastActivated;
   bool FShown = false;
   std::unique_ptr<platform::THotKeys> FHotKeys;
+  QPointer<QWidget> FTextTool;
+  QPointer<QWidget> FImageTool;
+  QPointer<QWidget> FRectTool;
 };

@@ -6,11 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "TForms.h"
-#include "TfmImageSearch.h"
 #include "TfmMain.h"
-#include "TfmSearchRect.h"
-#include "TfmTextSearch.h"
 #include "dialogs.h"
 
 namespace {
@@ -23,13 +19,14 @@ struct TPositionValue {
   TAxis Axis;
 };
 
-std::array<TPositionValue, 6> PositionValues() {
-  return {{{"TextToolX", fmTextSearch, TAxis::X},
-           {"TextToolY", fmTextSearch, TAxis::Y},
-           {"ImageToolX", fmImageSearch, TAxis::X},
-           {"ImageToolY", fmImageSearch, TAxis::Y},
-           {"RectToolX", fmSearchRect, TAxis::X},
-           {"RectToolY", fmSearchRect, TAxis::Y}}};
+std::array<TPositionValue, 6> PositionValues(QWidget* TextTool, QWidget* ImageTool,
+                                             QWidget* RectTool) {
+  return {{{"TextToolX", TextTool, TAxis::X},
+           {"TextToolY", TextTool, TAxis::Y},
+           {"ImageToolX", ImageTool, TAxis::X},
+           {"ImageToolY", ImageTool, TAxis::Y},
+           {"RectToolX", RectTool, TAxis::X},
+           {"RectToolY", RectTool, TAxis::Y}}};
 }
 
 // Puts the window's outer top-left corner at P. A window shown but not yet framed by the window
@@ -51,7 +48,7 @@ QSettings::Status Flush(QSettings& Settings) {
 
 bool TfmMain::SaveToolPositions() {
   QSettings Settings(QSettings::IniFormat, QSettings::UserScope, "Quillon");
-  for (const TPositionValue& V : PositionValues()) {
+  for (const TPositionValue& V : PositionValues(FTextTool, FImageTool, FRectTool)) {
     if (!V.Window) continue;
     // The frame's outer top-left corner.
     const int Value = V.Axis == TAxis::X ? V.Window->x() : V.Window->y();
@@ -67,7 +64,7 @@ bool TfmMain::SaveToolPositions() {
 void TfmMain::RestoreToolPositions() {
   QSettings Settings(QSettings::IniFormat, QSettings::UserScope, "Quillon");
   if (!QFileInfo::exists(Settings.fileName())) return;
-  for (const TPositionValue& V : PositionValues()) {
+  for (const TPositionValue& V : PositionValues(FTextTool, FImageTool, FRectTool)) {
     if (!Settings.contains(V.Name)) {
       platform::ShowError(QStringLiteral("Failed to get data for '%1'").arg(V.Name));
       return;

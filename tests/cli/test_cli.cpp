@@ -16,109 +16,6 @@ namespace {
 
 using funcs::TSFont;
 
-// ---- font settings string ---------------------------------------------------------------
-
-struct TFontCase {
-  const char* Text;
-  const char* Name;
-  int Size;
-  funcs::TColor Color;
-  std::uint8_t Style;
-};
-
-class FontStringOk : public ::testing::TestWithParam<TFontCase> {};
-
-TEST_P(FontStringOk, Parses) {
-  const auto& C = GetParam();
-  TSFont Font{"x", -99, 0xABCDEF, 0xF0};
-  std::string Error;
-  ASSERT_TRUE(cli::ParseFontString(C.Text, Font, Error)) << Error;
-  EXPECT_EQ(Font.Name, C.Name);
-  EXPECT_EQ(Font.Size, C.Size);
-  EXPECT_EQ(Font.Color, C.Color);
-  EXPECT_EQ(Font.Style, C.Style);
-}
-
-constexpr std::uint8_t B = funcs::fsBold, I = funcs::fsItalic, U = funcs::fsUnderline,
-                       S = funcs::fsStrikeOut;
-
-INSTANTIATE_TEST_SUITE_P(
-    Cli, FontStringOk,
-    ::testing::Values(
-        // What Get font writes.
-        TFontCase{"Tahoma;8;0,0,0;", "Tahoma", 8, 0x000000, 0},
-        TFontCase{"Arial;12;255,0,0;Bold;StrikeOut;", "Arial", 12, 0x0000FF, B | S},
-        TFontCase{"Courier;10;0,128,255;Italic;", "Courier", 10, 0xFF8000, I},
-        TFontCase{"Arial;9;1,2,3;Bold;Italic;Underline;StrikeOut;", "Arial", 9, 0x030201,
-                  B | I | U | S},
-        // Styles in any order, repeated, in any case; the final ';' may be left out.
-        TFontCase{"Arial;9;0,0,0;StrikeOut;Underline;Italic;Bold;", "Arial", 9, 0, B | I | U | S},
-        TFontCase{"Arial;9;0,0,0;Bold;Bold;", "Arial", 9, 0, B},
-        TFontCase{"Arial;9;0,0,0;bold;ITALIC;", "Arial", 9, 0, B | I},
-        TFontCase{"Tahoma;8;0,0,0", "Tahoma", 8, 0, 0},
-        TFontCase{"Arial;12;255,0,0;Bold;StrikeOut", "Arial", 12, 0x0000FF, B | S},
-        // Faces with blanks and commas; sizes as the spin edit may hold them.
-        TFontCase{"DejaVu Sans Mono;11;10,20,30;", "DejaVu Sans Mono", 11, 0x1E140A, 0},
-        TFontCase{"A, B;11;0,0,0;", "A, B", 11, 0, 0},
-        TFontCase{"Arial;-12;0,0,0;", "Arial", -12, 0, 0},
-        TFontCase{"Arial;+12;0,0,0;", "Arial", 12, 0, 0},
-        TFontCase{"Arial; 8 ;0,0,0;", "Arial", 8, 0, 0},
-        TFontCase{"Arial;0;007,0,255;", "Arial", 0, 0xFF0007, 0},
-        TFontCase{"Arial;2147483647;0,0,0;", "Arial", 2147483647, 0, 0},
-        TFontCase{"Arial;-2147483648;0,0,0;", "Arial", -2147483647 - 1, 0, 0}));
-
-struct TFontError {
-  const char* Text;
-  const char* Message;
-};
-
-class FontStringBad : public ::testing::TestWithParam<TFontError> {};
-
-TEST_P(FontStringBad, NamesTheField) {
-  const auto& C = GetParam();
-  const TSFont Before{"Keep", 7, 0x123456, 3};
-  TSFont Font = Before;
-  std::string Error;
-  EXPECT_FALSE(cli::ParseFontString(C.Text, Font, Error));
-  EXPECT_EQ(Error, C.Message);
-  // Nothing is half written.
-  EXPECT_EQ(Font.Name, Before.Name);
-  EXPECT_EQ(Font.Size, Before.Size);
-  EXPECT_EQ(Font.Color, Before.Color);
-  EXPECT_EQ(Font.Style, Before.Style);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cli, FontStringBad,
-    ::testing::Values(
-        TFontError{"", "bad font string: face is empty"},
-        TFontError{";8;0,0,0;", "bad font string: face is empty"},
-        TFontError{"Arial", "bad font string: size is missing"},
-        TFontError{"Arial;", "bad font string: size is missing"},
-        TFontError{"Arial;x;0,0,0;", "bad font string: size 'x' is not a number"},
-        TFontError{"Arial;8 8;0,0,0;", "bad font string: size '8 8' is not a number"},
-        TFontError{"Arial;8.5;0,0,0;", "bad font string: size '8.5' is not a number"},
-        TFontError{"Arial;-;0,0,0;", "bad font string: size '-' is not a number"},
-        TFontError{"Arial;2147483648;0,0,0;", "bad font string: size '2147483648' is not a number"},
-        TFontError{"Arial;8", "bad font string: colour is missing"},
-        TFontError{"Arial;8;", "bad font string: colour is missing"},
-        TFontError{"Arial;8;0,0;", "bad font string: colour '0,0' is not R,G,B with each 0..255"},
-        TFontError{"Arial;8;0,0,256;",
-                   "bad font string: colour '0,0,256' is not R,G,B with each 0..255"},
-        TFontError{"Arial;8;0,0,0,0;",
-                   "bad font string: colour '0,0,0,0' is not R,G,B with each 0..255"},
-        TFontError{"Arial;8;-1,0,0;",
-                   "bad font string: colour '-1,0,0' is not R,G,B with each 0..255"},
-        TFontError{"Arial;8;red;", "bad font string: colour 'red' is not R,G,B with each 0..255"},
-        TFontError{"Arial;8;0,0,0;Heavy;",
-                   "bad font string: unknown style 'Heavy' (Bold, Italic, Underline or "
-                   "StrikeOut)"},
-        TFontError{"Arial;8;0,0,0;Bold ;",
-                   "bad font string: unknown style 'Bold ' (Bold, Italic, Underline or "
-                   "StrikeOut)"},
-        TFontError{"Arial;8;0,0,0;;Bold;", "bad font string: empty style (two ';' in a row)"},
-        TFontError{"Arial;8;0,0,0;Bold;;", "bad font string: empty style (two ';' in a row)"}));
-
 // ---- arguments --------------------------------------------------------------------------
 
 TEST(CliArgs, ImageWithEverything) {
@@ -149,8 +46,8 @@ TEST(CliArgs, TextDefaultsToTheScreen) {
   EXPECT_EQ(O.Subject, "Hello world");
   EXPECT_EQ(O.Source, cli::TSource::Screen);
   EXPECT_TRUE(cli::NeedsX11(O));
-  EXPECT_EQ(O.Font.Name, "Arial");
-  EXPECT_EQ(O.Font.Style, funcs::fsBold);
+  EXPECT_EQ(O.FontSettings.Font.Name, "Arial");
+  EXPECT_EQ(O.FontSettings.Font.Style, funcs::fsBold);
   EXPECT_FALSE(O.First);
   EXPECT_EQ(O.RectText, "");
 }
@@ -408,9 +305,10 @@ TEST_F(CliFiles, ScreenAndClipboardNeedX11) {
 
 TEST_F(CliFiles, FindsTextDrawnInTheFont) {
   const std::string FontText = "DejaVu Sans;12;0,0,128;Bold;";
-  TSFont Font;
-  std::string Error;
-  ASSERT_TRUE(cli::ParseFontString(FontText, Font, Error)) << Error;
+  funcs::TFontSettings Settings;
+  funcs::TFontSettingsError Error;
+  ASSERT_TRUE(funcs::TextToFontSettings(FontText, Settings, Error)) << Error.Message;
+  TSFont Font = Settings.Font;
 
   platform::TBitmap Hay;
   Hay.SetSize(160, 50);

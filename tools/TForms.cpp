@@ -1,5 +1,6 @@
 #include "TForms.h"
 
+#include "TfmChild.h"
 #include "TfmImageSearch.h"
 #include "TfmMain.h"
 #include "TfmSearchRect.h"
@@ -20,6 +21,14 @@ TForms::TForms() {
   fmShowText = new TfmShowText(fmMain);
   fmImageSearch = new TfmImageSearch(fmMain);
   fmSearchRect = new TfmSearchRect(fmMain);
+  fmMain->RegisterTools(fmTextSearch, fmImageSearch, fmSearchRect);
+  // Every new screenshot window is heard by the tools in this order: on activation the text
+  // tool loads the sample, then the image tool shows the pattern, then the rectangle is shown.
+  QObject::connect(fmMain, &TfmMain::ChildAdded, fmMain, [](TfmChild* Child) {
+    if (fmTextSearch) fmTextSearch->Watch(Child);
+    if (fmImageSearch) fmImageSearch->Watch(Child);
+    if (fmSearchRect) fmSearchRect->Watch(Child);
+  });
   fmTextSearch->show();
   fmImageSearch->show();
   fmSearchRect->show();
