@@ -33,6 +33,7 @@ struct TCase {
   TFastDIB Pat;
   bool FirstOnly = false, Transparent = false;
   TColorTriple Trans{};
+  TRect Search{0, 0, 0, 0}; // x, y, w, h; all 0: the whole picture
 };
 
 const TPicture& Haystack(bool IsDesktop, int W, int H) {
@@ -56,7 +57,7 @@ const TFastDIB& HaystackDib(bool IsDesktop, int W, int H, int Bits) {
 }
 
 TCase MakeCase(char Kind, bool IsDesktop, int Bits) {
-  const bool Large = Kind == 'd';
+  const bool Large = Kind == 'd' || Kind == 'k';
   const int W = Large ? 3840 : 1920, H = Large ? 2160 : 1080;
   const TPicture& P = Haystack(IsDesktop, W, H);
   TCase C;
@@ -78,9 +79,19 @@ TCase MakeCase(char Kind, bool IsDesktop, int Bits) {
     C.Pat = ToDib(TPicture{8, 8, std::vector<std::uint32_t>(64, PanelColor)}, 24);
     C.FirstOnly = Kind == 'f';
     break;
-  case 'e': { // 60 x 13 of text, the paper transparent (on noise: three pixels in four)
+  case 'g':   // 200 x 100, present once
+  case 'h':   // 8 x 8, present
+  case 'r': { // 32 x 32 inside a 640 x 360 search rectangle around it
+    const int PW = Kind == 'g' ? 200 : Kind == 'h' ? 8 : 32, PH = Kind == 'g' ? 100 : PW;
     DetailSpot(P, IsDesktop, X, Y);
-    TPicture Block = Cut(P, X, Y, 60, 13);
+    C.Pat = ToDib(Cut(P, X, Y, PW, PH), 24);
+    if (Kind == 'r') C.Search = TRect{std::max(0, X - 300), std::max(0, Y - 100), 640, 360};
+    break;
+  }
+  case 'e':   // 60 x 13 of text, the paper transparent (on noise: three pixels in four)
+  case 'k': { // 200 x 100 of the same on the large haystack
+    DetailSpot(P, IsDesktop, X, Y);
+    TPicture Block = Cut(P, X, Y, Kind == 'k' ? 200 : 60, Kind == 'k' ? 100 : 13);
     TRandom R(3);
     const std::uint32_t Key = IsDesktop ? Paper : 0xFF00FF;
     if (!IsDesktop)
@@ -132,14 +143,24 @@ void Run(benchmark::State& State, TLazyCase& Lazy, TWay Way) {
     State.ResumeTiming();
     switch (Way) {
     case TWay::Fast:
-      FindPattern(Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, TRect{0, 0, 0, 0}, Rects);
+      FindPattern(Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, C.Search, Rects);
       break;
     case TWay::Literal:
-      FindPatternReference(Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, TRect{0, 0, 0, 0},
-                           Rects);
+      FindPatternReference(Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, C.Search, Rects);
       break;
     case TWay::Floor:
-      std::memcpy(Copy.data(), Hay.Pixels().data(), Copy.size());
+      if (C.Search.Right > 0) {
+        // One pass over the rectangle's own pixels.
+        const std::size_t Bytes = std::size_t(C.Search.Right) * std::size_t(Hay.BitsPerPixel() / 8);
+        std::uint8_t* To = Copy.data();
+        for (int y = C.Search.Top; y < C.Search.Top + C.Search.Bottom; ++y, To += Bytes)
+          std::memcpy(To,
+                      Hay.RowPtr(Hay.Height() - 1 - y) +
+                          std::size_t(C.Search.Left) * std::size_t(Hay.BitsPerPixel() / 8),
+                      Bytes);
+      } else {
+        std::memcpy(Copy.data(), Hay.Pixels().data(), Copy.size());
+      }
       benchmark::ClobberMemory();
       break;
     }
@@ -185,9 +206,16 @@ int main(int argc, char** argv) {
     char Id;
     const char* Name;
   };
-  const TKind Kinds[] = {{'a', "a_present_32x32"},    {'b', "b_absent_32x32"},
-                         {'c', "c_flat_8x8_all"},     {'f', "c_flat_8x8_first"},
-                         {'d', "d_4k_present_64x64"}, {'e', "e_text_60x13_transparent"}};
+  const TKind Kinds[] = {{'h', "h_present_8x8"},
+                         {'g', "g_present_200x100"},
+                         {'r', "r_rect_640x360_present_32x32"},
+                         {'k', "k_4k_text_200x100_transparent"},
+                         {'a', "a_present_32x32"},
+                         {'b', "b_absent_32x32"},
+                         {'c', "c_flat_8x8_all"},
+                         {'f', "c_flat_8x8_first"},
+                         {'d', "d_4k_present_64x64"},
+                         {'e', "e_text_60x13_transparent"}};
   std::vector<std::unique_ptr<TLazyCase>> Cases;
   std::vector<std::string> Names;
   for (bool IsDesktop : {true, false})
@@ -200,7 +228,7 @@ int main(int argc, char** argv) {
         Names.push_back(Name);
         // Fixed counts keep the whole run short: every iteration flushes the caches first. The
         // literal scan is slow on the desktop, where each origin in a flat area compares far.
-        const int LiteralRuns = K.Id == 'd' ? 1 : 3;
+        const int LiteralRuns = K.Id == 'd' || K.Id == 'g' || K.Id == 'k' ? 1 : 3;
         benchmark::RegisterBenchmark((Name + "/fast").c_str(),
                                      [C](benchmark::State& S) { Run(S, *C, TWay::Fast); })
             ->Unit(benchmark::kMillisecond)

@@ -45,7 +45,8 @@ struct TAnchor {
 };
 
 constexpr std::size_t MaxCandidates = 16; // pattern pixels looked at as anchors
-constexpr std::size_t MaxAnchors = 8;     // the first scanned in bulk, the rest checked one by one
+constexpr std::size_t MaxAnchors =
+    8; // scanned in bulk; any beyond MaxScanAnchors checked one by one
 // The colour tally that picks the candidates looks at no more pattern pixels than this.
 constexpr int SampleRows = 64, SamplesPerRow = 64;
 // Origin rows scanned as one block.
@@ -217,6 +218,11 @@ std::shared_ptr<const TAnalysis> Analyze(const TFastDIB& Pattern, bool Transpare
     for (int c = 0; c < PW && Sample.size() < MaxCandidates; ++c)
       if (A->Opaque(Row[std::size_t(c)])) Sample.push_back(TAnchor{r, c, Row[std::size_t(c)]});
   }
+  // Rows far apart first here too: the candidates spread over the sample then spread over the
+  // pattern's height at once.
+  std::stable_sort(Sample.begin(), Sample.end(), [](const TAnchor& L, const TAnchor& R) {
+    return SpreadKey(L.Row) < SpreadKey(R.Row);
+  });
   A->Cand = AnchorCandidates(Sample);
   return A;
 }
