@@ -115,9 +115,10 @@ TFastDIB::TFastDIB(TFastDIB&& Other) noexcept
       FBitsPerPixel(std::exchange(Other.FBitsPerPixel, 0)),
       FStride(std::exchange(Other.FStride, 0)), FData(std::exchange(Other.FData, nullptr)),
       FSize(std::exchange(Other.FSize, 0)), FStore(std::move(Other.FStore)),
-      FOwned(std::exchange(Other.FOwned, false)), FColorTable(Other.FColorTable),
-      FHasMasks(std::exchange(Other.FHasMasks, false)), FMasks(std::exchange(Other.FMasks, {})),
-      FShift(std::exchange(Other.FShift, {})), FBits(std::exchange(Other.FBits, {})) {
+      FOwned(std::exchange(Other.FOwned, false)), FTopDown(std::exchange(Other.FTopDown, false)),
+      FColorTable(Other.FColorTable), FHasMasks(std::exchange(Other.FHasMasks, false)),
+      FMasks(std::exchange(Other.FMasks, {})), FShift(std::exchange(Other.FShift, {})),
+      FBits(std::exchange(Other.FBits, {})) {
   Other.FStore.reset();
   Other.FColorTable.fill(0);
 }
@@ -133,6 +134,7 @@ TFastDIB& TFastDIB::operator=(TFastDIB&& Other) noexcept {
     FStore = std::move(Other.FStore);
     Other.FStore.reset();
     FOwned = std::exchange(Other.FOwned, false);
+    FTopDown = std::exchange(Other.FTopDown, false);
     FColorTable = Other.FColorTable;
     Other.FColorTable.fill(0);
     FHasMasks = std::exchange(Other.FHasMasks, false);
@@ -146,8 +148,8 @@ TFastDIB& TFastDIB::operator=(TFastDIB&& Other) noexcept {
 TFastDIB::TFastDIB(const TFastDIB& Other)
     : FWidth(Other.FWidth), FHeight(Other.FHeight), FBitsPerPixel(Other.FBitsPerPixel),
       FStride(Other.FStride), FData(Other.FData), FSize(Other.FSize), FStore(Other.FStore),
-      FColorTable(Other.FColorTable), FHasMasks(Other.FHasMasks), FMasks(Other.FMasks),
-      FShift(Other.FShift), FBits(Other.FBits) {
+      FTopDown(Other.FTopDown), FColorTable(Other.FColorTable), FHasMasks(Other.FHasMasks),
+      FMasks(Other.FMasks), FShift(Other.FShift), FBits(Other.FBits) {
   if (Other.FOwned) {
     TakeFresh(Other.FSize, false);
     std::memcpy(const_cast<std::uint8_t*>(FData), Other.FData, FSize);
@@ -190,12 +192,13 @@ void TFastDIB::AllocateForOverwrite(int Width, int Height, int BitsPerPixel) {
 }
 
 void TFastDIB::AdoptPixels(int Width, int Height, int BitsPerPixel, const std::uint8_t* Data,
-                           std::shared_ptr<const void> Keep) {
+                           std::shared_ptr<const void> Keep, bool TopDown) {
   TFastDIB Format;
   Format.Reformat(Width, Height, BitsPerPixel, TFill::None);
   Format.FData = Format.FSize > 0 ? Data : nullptr;
   Format.FStore = std::move(Keep);
   Format.FOwned = false;
+  Format.FTopDown = TopDown;
   *this = std::move(Format);
 }
 
@@ -225,6 +228,7 @@ void TFastDIB::Reformat(int Width, int Height, int BitsPerPixel, TFill Fill) {
   bool Same = FOwned && FWidth == Width && FHeight == Height && FBitsPerPixel == Bits &&
               FHasMasks == HasMasks && FBits == Widths;
   if (!Same) {
+    FTopDown = false;
     if (Fill == TFill::None) {
       FData = nullptr;
       FStore.reset();

@@ -51,13 +51,13 @@ public:
   // The same, but fresh pixels are left as the allocator gives them: for a caller that writes
   // every byte next (zeroing a large picture first costs as much as filling it).
   void AllocateForOverwrite(int Width, int Height, int BitsPerPixel);
-  // Pixels that live in memory someone else holds (a mapped or read file), Rows x Stride bytes
-  // from Data; Keep keeps that memory alive as long as this image or a copy refers to it. The
-  // image never writes there: the first write access copies the pixels into memory of its own.
-  // The format is that of Allocate(Width, Height, BitsPerPixel) with no channel masks.
+  // Pixels that live in memory someone else holds (a mapped or read file, a platform image),
+  // Rows x Stride bytes from Data, the bottom row first or, with TopDown, the top row first;
+  // Keep keeps that memory alive as long as this image or a copy refers to it. The image never
+  // writes there: the first write access copies the pixels into memory of its own. The format
+  // is that of Allocate(Width, Height, BitsPerPixel).
   void AdoptPixels(int Width, int Height, int BitsPerPixel, const std::uint8_t* Data,
-                   std::shared_ptr<const void> Keep);
-
+                   std::shared_ptr<const void> Keep, bool TopDown = false);
   // The picture of a .bmp file. Throws EBitmapError (not a bitmap, unsupported, too large)
   // or std::runtime_error (cannot be opened or read).
   void ReadBmpFile(const std::string& FileName);
@@ -80,14 +80,14 @@ public:
 
   // --- raw access for the readers, the writer and the tests ---
   // The writable forms copy adopted pixels first (see AdoptPixels).
-  std::uint8_t* RowPtr(int Row) { return Writable() + std::size_t(Row) * std::size_t(FStride); }
-  const std::uint8_t* RowPtr(int Row) const {
-    return FData + std::size_t(Row) * std::size_t(FStride);
-  }
+  std::uint8_t* RowPtr(int Row) { return Writable() + RowOffset(Row); }
+  const std::uint8_t* RowPtr(int Row) const { return FData + RowOffset(Row); }
   std::span<std::uint8_t> Pixels() { return {Writable(), FSize}; }
   std::span<const std::uint8_t> Pixels() const { return {FData, FSize}; }
   // True while the pixels are adopted ones that no write has copied yet.
   bool PixelsAdopted() const { return FSize > 0 && !FOwned; }
+  // Pixels() holds the rows top row first (adopted so); row index 0 is the bottom row all the same.
+  bool RowsTopDown() const { return FTopDown; }
   // 256 entries, bytes B, G, R, reserved.
   std::array<std::uint8_t, 1024>& ColorTable() { return FColorTable; }
   const std::array<std::uint8_t, 1024>& ColorTable() const { return FColorTable; }
@@ -108,6 +108,10 @@ private:
   void Reformat(int Width, int Height, int BitsPerPixel, TFill Fill);
   // Pixel memory of this image's own, copied from adopted pixels when needed.
   std::uint8_t* Writable();
+  std::size_t RowOffset(int Row) const {
+    const int Rows = FHeight < 0 ? -FHeight : FHeight;
+    return std::size_t(FTopDown ? Rows - 1 - Row : Row) * std::size_t(FStride);
+  }
   void TakeFresh(std::size_t Size, bool Zeroed);
 
   int FWidth = 0;
@@ -120,6 +124,7 @@ private:
   std::size_t FSize = 0;
   std::shared_ptr<const void> FStore;
   bool FOwned = false;
+  bool FTopDown = false;
   std::array<std::uint8_t, 1024> FColorTable{};
   bool FHasMasks = false;
   std::array<std::uint32_t, 3> FMasks{}; // R, G, B

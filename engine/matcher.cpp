@@ -249,6 +249,7 @@ public:
     E.Height = Pattern.Height();
     E.Bits = Pattern.BitsPerPixel();
     E.HasMasks = Pattern.HasMasks();
+    E.TopDown = Pattern.RowsTopDown();
     E.Masks = {Pattern.RedMask(), Pattern.GreenMask(), Pattern.BlueMask()};
     E.Table = Pattern.ColorTable();
     E.Pixels.assign(Pattern.Pixels().begin(), Pattern.Pixels().end());
@@ -266,7 +267,7 @@ private:
   static constexpr std::size_t MaxKeptBytes = std::size_t(4) << 20;
   struct TEntry {
     int Width = 0, Height = 0, Bits = 0;
-    bool HasMasks = false;
+    bool HasMasks = false, TopDown = false;
     std::array<std::uint32_t, 3> Masks{};
     std::array<std::uint8_t, 1024> Table{};
     std::vector<std::uint8_t> Pixels;
@@ -277,9 +278,9 @@ private:
 
     bool Same(const TFastDIB& P, bool T, std::uint32_t C, std::uint64_t Max) const {
       if (P.Width() != Width || P.Height() != Height || P.BitsPerPixel() != Bits ||
-          P.HasMasks() != HasMasks || P.RedMask() != Masks[0] || P.GreenMask() != Masks[1] ||
-          P.BlueMask() != Masks[2] || T != Transparent || (T && C != Trans) ||
-          Max != MaxRunPixels || P.Pixels().size() != Pixels.size())
+          P.HasMasks() != HasMasks || P.RowsTopDown() != TopDown || P.RedMask() != Masks[0] ||
+          P.GreenMask() != Masks[1] || P.BlueMask() != Masks[2] || T != Transparent ||
+          (T && C != Trans) || Max != MaxRunPixels || P.Pixels().size() != Pixels.size())
         return false;
       if (Bits <= 8 && std::memcmp(P.ColorTable().data(), Table.data(), 4u << Bits) != 0)
         return false;

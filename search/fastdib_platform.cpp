@@ -47,23 +47,25 @@ void TFastDIB::CopyFromBitmap(const platform::TBitmap& Bitmap) {
   }
   const QImage& Image = Bitmap.Image();
   const int W = Image.width(), H = Image.height();
-  // The display's format: 32 bits with 8-8-8 masks, bottom-up. Every byte is written below.
+  // A QImage row lies in memory as bytes B, G, R, 0xFF: the display's format (32 bits with 8-8-8
+  // masks, which leave the fourth byte out), top row first. The image is shared, not copied: a
+  // copy of it keeps the pixels alive, and Qt copies them should the bitmap be drawn on later.
+  if (std::endian::native == std::endian::little && Image.format() == QImage::Format_RGB32 &&
+      Image.bytesPerLine() == qsizetype(W) * 4) {
+    auto Kept = std::make_shared<const QImage>(Image);
+    const std::uint8_t* Bits = Kept->constBits();
+    AdoptPixels(W, H, 0, Bits, std::move(Kept), true);
+    return;
+  }
   AllocateForOverwrite(W, H, 0);
-  const std::size_t Bytes = std::size_t(W) * 4;
   for (int Y = 0; Y < H; ++Y) {
-    const auto* Src = reinterpret_cast<const std::uint32_t*>(Image.constScanLine(Y));
+    const QRgb* Src = reinterpret_cast<const QRgb*>(Image.constScanLine(Y));
     std::uint8_t* Dst = RowPtr(H - 1 - Y);
-    // A QImage row lies in memory as bytes B, G, R, 0xFF: the row as it is, since the masks
-    // leave the fourth byte out of every pixel.
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(Dst, Src, Bytes);
-      continue;
-    }
     for (int X = 0; X < W; ++X) {
-      const std::uint32_t P = Src[X] & 0x00FFFFFFu;
-      Dst[4 * X] = std::uint8_t(P);
-      Dst[4 * X + 1] = std::uint8_t(P >> 8);
-      Dst[4 * X + 2] = std::uint8_t(P >> 16);
+      const QRgb P = Src[X];
+      Dst[4 * X] = std::uint8_t(qBlue(P));
+      Dst[4 * X + 1] = std::uint8_t(qGreen(P));
+      Dst[4 * X + 2] = std::uint8_t(qRed(P));
       Dst[4 * X + 3] = 0;
     }
   }

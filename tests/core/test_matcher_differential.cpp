@@ -171,6 +171,19 @@ TFastDIB FileInPlace(const TFastDIB& Hay) {
   return D;
 }
 
+// The same picture adopted with its rows top row first, as a platform image lends them.
+TFastDIB TopDown(const TFastDIB& Hay) {
+  if (Hay.Width() == 0 || Hay.Height() <= 0) return Hay;
+  auto Rows = std::make_shared<std::vector<std::uint8_t>>();
+  for (int r = Hay.Height() - 1; r >= 0; --r)
+    Rows->insert(Rows->end(), Hay.RowPtr(r), Hay.RowPtr(r) + Hay.Stride());
+  TFastDIB D;
+  D.AdoptPixels(Hay.Width(), Hay.Height(), Hay.BitsPerPixel(), Rows->data(), Rows, true);
+  if (Hay.HasMasks()) D.SetMasks(Hay.RedMask(), Hay.GreenMask(), Hay.BlueMask());
+  D.ColorTable() = Hay.ColorTable();
+  return D;
+}
+
 void RunCases(std::uint32_t Seed, int Cases, int MaxHay, int MaxPat) {
   TCaseMaker M(Seed);
   int WithHits = 0;
@@ -200,7 +213,8 @@ void RunCases(std::uint32_t Seed, int Cases, int MaxHay, int MaxPat) {
     ASSERT_EQ(Fast, Literal) << Describe(Hay, Pat, FirstOnly, Transparent, Trans, Search);
     // Every other way the fast scan can take must give the same.
     const TScanLimits& Way = Ways[std::size_t(i) % std::size(Ways)];
-    const TFastDIB& Where = M.Chance(30) ? FileInPlace(Hay) : Hay;
+    const int Lent = M.Int(0, 9);
+    const TFastDIB Where = Lent < 3 ? FileInPlace(Hay) : Lent < 6 ? TopDown(Hay) : Hay;
     Fast = Held;
     const bool WayFound =
         FindPatternWith(Where, Pat, FirstOnly, Transparent, Trans, Search, Fast, Way, nullptr);
