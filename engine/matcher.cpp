@@ -437,7 +437,8 @@ public:
   // order; then its candidates are compared and its hits given in reading order.
   bool Run(bool FirstOnly, TRects& Rects, TScanCounts& Counts) {
     const std::size_t Stride = std::size_t(FCount);
-    std::vector<int> Candidates(Stride * RowBlock);
+    // Each row's candidates are written before they are read: no need to zero them.
+    const auto Candidates = std::make_unique_for_overwrite<int[]>(Stride * RowBlock);
     int Passed[RowBlock];
     std::vector<TAnchor> Anchors(FA.Cand.begin(),
                                  FA.Cand.begin() + std::min(FA.Cand.size(), MaxAnchors));
@@ -458,7 +459,7 @@ public:
           const TAnchor& An = Anchors[std::size_t(k)];
           Rows[k] = FHay.ScanAt(k, l + An.Row, FW.XFirst + An.Col);
         }
-        int* Out = Candidates.data() + std::size_t(y - yb) * Stride;
+        int* Out = Candidates.get() + std::size_t(y - yb) * Stride;
         int n;
         if (FHay.Stride() == 3) {
           n = ScanAnchors24(Rows, Values, Scanned, FCount, Out);
@@ -473,7 +474,7 @@ public:
       }
       for (int y = yb; y <= ye; ++y) {
         const int l = FW.DH - y;
-        const int* Cand = Candidates.data() + std::size_t(y - yb) * Stride;
+        const int* Cand = Candidates.get() + std::size_t(y - yb) * Stride;
         for (int k = 0; k < Passed[y - yb]; ++k) {
           const int x = FW.XFirst + Cand[k];
           if (!Matches(Anchors, l, x, Counts)) continue;
