@@ -33,7 +33,10 @@ struct TDescriptor {
 } // namespace
 
 std::optional<TMappedFile> MapFile(const std::string& FileName) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
+  // Looked at before opening: opening a device may do something, a FIFO waits for a writer.
+  struct stat Before {};
+  if (stat(FileName.c_str(), &Before) != 0 || !S_ISREG(Before.st_mode)) return std::nullopt;
+  // O_NONBLOCK all the same: what is opened may not be what was looked at.
   const TDescriptor File(open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (File.Fd < 0) return std::nullopt;
   struct stat Status {};

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <functional>
 
+#include "textfont.h"
 #include "types.h"
 
 class TSampleLabel : public QLabel {
@@ -13,7 +14,10 @@ public:
 
   // Font name, size (points), colour and style; the label resizes to its text.
   void SetSampleFont(const funcs::TSFont& Font);
-  const funcs::TSFont& SampleFont() const { return FFont; }
+  const funcs::TSFont& SampleFont() const { return FLook.Font; }
+  // The font with its rendering (and DPI): the label draws as the search draws that look.
+  void SetSampleLook(const platform::TTextLook& Look);
+  const platform::TTextLook& SampleLook() const { return FLook; }
   void SetCaption(const QString& Caption); // resizes to the text
 
   std::function<void(Qt::MouseButtons Held, int X, int Y)> OnMouseMove;
@@ -25,5 +29,5 @@ protected:
 private:
   void FitToText();
 
-  funcs::TSFont FFont{"Tahoma", 8, funcs::clBlack, 0};
+  platform::TTextLook FLook;
 };
