@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "brevant_version.h"
 #include "colors.h"
 #include "messages.h"
-#include "version.h"
 
 namespace cli {
 
@@ -464,7 +464,7 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  return std::string("brevant-find ") + BrevantVersion + "\n";
+  return "brevant-find " BREVANT_VERSION "\n";
 }
 
 bool NeedsX11(const TOptions& Options) {

@@ -54,10 +54,26 @@ struct TTextMatchOptions {
 // Every place in SearchRect (x, y, w, h, the same window rules as FindPattern) where the mask's
 // text is visible, appended to Rects as hit records in the order FindPattern reports hits. True
 // when this call appended any. A mask whose Coverage does not hold Width * Height * channels bytes,
-// or that is larger than the haystack, finds nothing. Scans the picture once, filtering places by
-// a few mask pixels with vector compares.
+// or that is larger than the haystack, finds nothing. Reads each picture row once: the row is
+// classified with vector compares into one bit per pixel (near the ink or not), and each mask
+// pixel then tests 64 places in one word operation.
 bool FindTextMask(const TFastDIB& Haystack, const TTextMask& Mask, const TTextMatchOptions& Options,
                   TRect SearchRect, TRects& Rects);
+
+// One mask of a batch: its options, and the list its hits are appended to.
+struct TTextSearch {
+  const TTextMask* Mask = nullptr;
+  TTextMatchOptions Options;
+  TRects* Rects = nullptr;
+};
+
+// Several masks (renderings, pen phases) in one pass over the picture: each search appends to its
+// own Rects exactly what FindTextMask with its mask and options would. Rows are read and classified
+// once for all of them (once per distinct ink and tolerance), so each further mask costs only its
+// word tests. A search without a mask or a list is passed over. True when any search appended a
+// hit.
+bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Searches,
+                   TRect SearchRect);
 
 // The same rules place by place, straight from the definitions above: the yardstick the fast scan
 // is tested against.

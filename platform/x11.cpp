@@ -2,6 +2,10 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
 namespace platform {
 
 bool IsX11() {
@@ -13,6 +17,15 @@ bool IsX11() {
 
 bool UseX11Backends() {
   return IsX11() && qEnvironmentVariableIsEmpty("BREVANT_NO_X11");
+}
+
+bool X11DisplayReachable(const char* Name) {
+  if (!Name) Name = std::getenv("DISPLAY");
+  // No name: no display, as for Qt.
+  if (!Name || !*Name) return false;
+  std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> Connection(
+      xcb_connect(Name, nullptr), &xcb_disconnect);
+  return Connection && !xcb_connection_has_error(Connection.get());
 }
 
 } // namespace platform

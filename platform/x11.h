@@ -9,4 +9,8 @@ bool IsX11();
 // BREVANT_NO_X11 is set (tests use it to run the plain backends under a real X server).
 bool UseX11Backends();
 
+// Whether an X server answers on the display Name (null: $DISPLAY), asked with xcb before any
+// application object exists: Qt's xcb platform aborts the process when it cannot connect.
+bool X11DisplayReachable(const char* Name = nullptr);
+
 } // namespace platform

@@ -45,6 +45,9 @@ public:
   // The start-up file ($HOME/1a.bmp) and the counter, for tests.
   static QString StartupFile();
   int ShotCounter() const { return FShotCounter; }
+  // Whether Shift+F9 is ours; when not, the status bar says so (HotKeyMessage).
+  bool HotKeyRegistered() const { return FHotKeyRegistered; }
+  QString HotKeyMessage() const { return FHotKeyMessage; }
 
   QMdiArea* MdiArea = nullptr;
   QMenu* File1 = nullptr;
@@ -62,6 +65,7 @@ signals:
   void ChildAdded(TfmChild* Child);
 
 protected:
+  bool event(QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
 
@@ -72,12 +76,16 @@ private:
 
   void ChildActivated(QMdiSubWindow* Sub); // the active child's FormActivate
   void PlaceNewChild(QMdiSubWindow* Sub);
+  void ShowHotKeyUnavailable();
+  void ShowHotKeyNote();
 
   int FShotCounter = 1;
   int FCascade = 0;
   QPointer<TfmChild> FLastActivated;
   bool FShown = false;
   std::unique_ptr<platform::THotKeys> FHotKeys;
+  bool FHotKeyRegistered = false;
+  QString FHotKeyMessage;
   QPointer<QWidget> FTextTool;
   QPointer<QWidget> FImageTool;
   QPointer<QWidget> FRectTool;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "brevant_version.h"
 #include "cli.h"
 
 namespace {

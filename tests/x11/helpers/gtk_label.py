@@ -1,4 +1,5 @@
 # A GTK 3 label for the text tests: black on white in the given Pango font, at a given place.
+# Prints "shown" once the window is up.
 # Usage: gtk_label.py X Y "PANGO FONT" TEXT
 import sys
 
@@ -20,4 +21,5 @@ for side in ("start", "end", "top", "bottom"):
     getattr(label, "set_margin_" + side)(10)
 window.add(label)
 window.show_all()
+print("shown", flush=True)
 Gtk.main()
