@@ -53,8 +53,7 @@ TPrepared Prepare(const TFastDIB& Haystack, const platform::TTextLook& Look, boo
   P.Options.Tolerance = EffectiveTolerance(Look.Rendering);
   P.Options.FirstOnly = FirstOnly;
   // An empty pattern would match at every position; a text without pixels is never "found".
-  if (Text.empty() || !HasSize(Look) || Haystack.Width() <= 0 || Haystack.Height() <= 0)
-    return P;
+  if (Text.empty() || !HasSize(Look) || Haystack.Width() <= 0 || Haystack.Height() <= 0) return P;
   const int Phases = platform::PenPhases(Look.Rendering);
   for (int Phase = 0; Phase < Phases; ++Phase) {
     // A cell larger than the picture fits nowhere; the mask is not drawn to learn that.
