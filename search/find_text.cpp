@@ -32,6 +32,10 @@ TColor TextBackgroundColor(TColor TextColor) {
 
 namespace {
 
+bool IsSubpixel(const TTextRendering& R) {
+  return R.Smoothing == TSmoothing::SubpixelRgb || R.Smoothing == TSmoothing::SubpixelBgr;
+}
+
 bool HasSize(const platform::TTextLook& Look) {
   // No size (a size field that is not a number reads as 0): nothing another program shows.
   // Drawn at the smallest size, a speck of a pattern would match all over the picture.
@@ -147,19 +151,24 @@ bool FindTextAutoIn(const TFastDIB& Haystack, const std::string& Text,
     Tried.Rendering = R;
     Prepared.push_back(Prepare(Haystack, Tried, FirstOnly, Text));
   }
-  for (TPrepared& P : Prepared)
-    AddSearches(P, Searches);
-  if (Searches.empty()) return false;
-  FindTextMasks(Haystack, Searches, SearchRect);
-  for (std::size_t I = 0; I < Prepared.size(); ++I) {
-    TRects Rects;
-    if (!Collect(Prepared[I], Rects)) continue;
-    Matched = Order[I];
-    Matched.Points = Look.Rendering.Points;
-    Matched.Pixels = Look.Rendering.Pixels;
-    Matched.Tolerance = Look.Rendering.Tolerance;
-    AppendResultText(Rects, ResultText);
-    return true;
+  // Subpixel masks cost the matcher far more than the others: they are searched only when no
+  // other rendering found the text.
+  for (const bool Subpixel : {false, true}) {
+    Searches.clear();
+    for (std::size_t I = 0; I < Prepared.size(); ++I)
+      if (IsSubpixel(Order[I]) == Subpixel) AddSearches(Prepared[I], Searches);
+    if (Searches.empty()) continue;
+    FindTextMasks(Haystack, Searches, SearchRect);
+    for (std::size_t I = 0; I < Prepared.size(); ++I) {
+      TRects Rects;
+      if (IsSubpixel(Order[I]) != Subpixel || !Collect(Prepared[I], Rects)) continue;
+      Matched = Order[I];
+      Matched.Points = Look.Rendering.Points;
+      Matched.Pixels = Look.Rendering.Pixels;
+      Matched.Tolerance = Look.Rendering.Tolerance;
+      AppendResultText(Rects, ResultText);
+      return true;
+    }
   }
   return false;
 }
