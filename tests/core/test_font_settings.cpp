@@ -355,9 +355,14 @@ TEST(NamedRenderings, AutoTriesEachNameOnceStartingWithThePlainOne) {
   }
   EXPECT_EQ(FindNamedRendering("QT-Smooth"), FindNamedRendering("qt-smooth"));
   EXPECT_EQ(FindNamedRendering("motif"), nullptr);
-  // Fitted tolerances: exact colours without smoothing, more for greyscale, most for subpixel.
+  // Fitted tolerances: exact colours without smoothing, some for greyscale and subpixel; an
+  // explicit one wins.
   EXPECT_EQ(EffectiveTolerance(FindNamedRendering("exact")->Rendering), 0);
   EXPECT_EQ(EffectiveTolerance(FindNamedRendering("gtk")->Rendering), 0);
-  EXPECT_LT(EffectiveTolerance(FindNamedRendering("qt-smooth")->Rendering),
+  EXPECT_GT(EffectiveTolerance(FindNamedRendering("qt-smooth")->Rendering), 0);
+  EXPECT_LE(EffectiveTolerance(FindNamedRendering("qt-smooth")->Rendering),
             EffectiveTolerance(FindNamedRendering("qt-subpixel")->Rendering));
+  TTextRendering Explicit = FindNamedRendering("qt-smooth")->Rendering;
+  Explicit.Tolerance = 0;
+  EXPECT_EQ(EffectiveTolerance(Explicit), 0);
 }
