@@ -9,6 +9,10 @@ class QWidget;
 
 namespace platform {
 
+// The tools stay on top of every other window: a dialog of ours goes above them, or it would
+// look like a hang.
+void KeepAboveTools(QWidget* Dialog);
+
 // A plain message box (OK).
 void ShowMessage(const QString& Text);
 // An error box (critical icon, OK).
@@ -16,7 +20,7 @@ void ShowError(const QString& Text);
 // Open / save dialogs; nothing when cancelled. Filter in Qt's form, e.g. "Bitmaps (*.bmp)".
 std::optional<QString> OpenFileDialog(QWidget* Parent, const QString& Filter);
 std::optional<QString> SaveFileDialog(QWidget* Parent, const QString& Filter);
-// The platform's list of picture types, for a picture-open dialog with no filter of its own.
+// Every picture type that loads (ReadPictureFile), for the Open and Load dialogs.
 QString PictureFilter();
 
 // Tests replace what the dialogs do.

@@ -15,6 +15,8 @@
 #include <fontconfig/fontconfig.h>
 #include <memory>
 
+#include "picture_file.h"
+
 namespace platform {
 
 namespace {
@@ -68,6 +70,8 @@ void InitFontConfig() {
 void PrepareEnvironment(bool ForceOffscreen) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   if (ForceOffscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Every picture Qt decodes for us, within the engine's bounds rather than Qt's smaller default.
+  AllowBoundedImages();
 }
 
 double ScreenDpi() {

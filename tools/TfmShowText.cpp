@@ -7,6 +7,8 @@
 #include <QShowEvent>
 #include <algorithm>
 
+#include "dialogs.h"
+
 namespace {
 
 constexpr int OuterWidth = 336;
@@ -41,7 +43,11 @@ void TfmShowText::ShowModal() {
     move(Desktop.x() + (Desktop.width() - OuterWidth) / 2,
          Desktop.y() + (Desktop.height() - OuterHeight) / 2);
   }
+  // The tools that open it stay on top; beneath them a modal dialog would look like a hang.
+  // Only while it is shown: at rest it is an ordinary window.
+  platform::KeepAboveTools(this);
   exec();
+  setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
 
 void TfmShowText::showEvent(QShowEvent* Event) {

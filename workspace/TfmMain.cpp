@@ -187,13 +187,19 @@ QString TfmMain::StartupFile() {
 
 void TfmMain::FormShow() {
   const QString Path = StartupFile();
-  if (QFileInfo::exists(Path)) NewChild()->LoadFromFile(Path);
+  // A link that leads nowhere (or round in a loop) is reported with its reason, not passed over.
+  const QFileInfo Startup(Path);
+  if (Startup.exists() || Startup.isSymLink()) NewChild()->LoadFromFile(Path);
   RestoreToolPositions();
   ShowHotKeyNote();
 }
 
 bool TfmMain::FormClose() {
-  return SaveToolPositions();
+  // A failed write keeps the window open once, so the user can mend it and close again; a
+  // second close in a row ends the program without the positions, never trapping the user.
+  const bool SecondTry = FCloseRefused;
+  FCloseRefused = !SaveToolPositions(!SecondTry) && !SecondTry;
+  return !FCloseRefused;
 }
 
 void TfmMain::FormDestroy() {

@@ -11,6 +11,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QSettings;
 class TfmChild;
 
 namespace platform {
@@ -33,7 +34,7 @@ public:
 
   void FormCreate();
   void FormShow();
-  bool FormClose(); // false: the window stays open
+  bool FormClose(); // false: the window stays open (only after a failed save, once)
   void FormDestroy();
   void mmOpenFFClick();
   void mmCopyCBClick();
@@ -70,9 +71,11 @@ protected:
   void closeEvent(QCloseEvent* Event) override;
 
 private:
-  // Saved tool positions (workspace/ToolPositions.cpp). Save returns false on a failed write.
-  bool SaveToolPositions();
+  // Saved tool positions (workspace/ToolPositions.cpp). Save returns false on a failed write,
+  // shown in an error box when Report is set.
+  bool SaveToolPositions(bool Report = true);
   void RestoreToolPositions();
+  void ApplyToolPositions(QSettings& Settings); // until the first missing or bad value
 
   void ChildActivated(QMdiSubWindow* Sub); // the active child's FormActivate
   void PlaceNewChild(QMdiSubWindow* Sub);
@@ -83,6 +86,7 @@ private:
   int FCascade = 0;
   QPointer<TfmChild> FLastActivated;
   bool FShown = false;
+  bool FCloseRefused = false; // the last close was refused for a failed save
   std::unique_ptr<platform::THotKeys> FHotKeys;
   bool FHotKeyRegistered = false;
   QString FHotKeyMessage;
