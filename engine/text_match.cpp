@@ -49,6 +49,10 @@ constexpr int RowBlock = 16;
 constexpr std::size_t FirstTests = 2;
 // Partly covered pixels join the word tests when the mask has fewer full pixels than this.
 constexpr std::size_t FewFull = 16;
+// At most this many word tests of each kind (full, ring, strongest partly covered).
+constexpr std::size_t MaxTests = 2048;
+// Masks of more pixels than this list none of them: the lists would take some 20 bytes a pixel.
+constexpr std::uint64_t MaxListed = std::uint64_t(1) << 21;
 
 // r's place in the order 0, 1/2, 1/4, 3/4, 1/8 ... : its bits reversed.
 inline unsigned SpreadKey(int r) {
@@ -66,10 +70,14 @@ inline std::uint32_t SlackWord(int S) {
 // What the scan needs to know of the mask, worked out once.
 struct TPlan {
   std::vector<TOp> Ops;
+  // Listed only for masks of at most MaxListed pixels.
   std::vector<TPartial> Partial;
   std::vector<TPos> Ring;
-  bool AnyCovered = false;
+  bool AnyCovered = false, AnyRing = false;
   int StrongSlack = -1; // the second bit rows' slack, -1 for none
+  // The word tests leave pixels out (or nothing is listed): places that pass them are checked
+  // whole, pixel by pixel.
+  bool Sampled = false;
 };
 
 TPlan MakePlan(const TTextMask& M, int Tol) {
@@ -86,40 +94,80 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
       Covered[(std::size_t(r) + 1) * MW + std::size_t(c) + 1] =
           Cov(r, c, 0) || Cov(r, c, 1) || Cov(r, c, 2);
   const std::ptrdiff_t D = std::ptrdiff_t(MW); // a row down
-  TPlan P;
-  std::vector<TPos> Full;
-  for (int r = 0; r < H; ++r)
-    for (int c = 0; c < W; ++c) {
-      const std::uint8_t* At = &Covered[(std::size_t(r) + 1) * MW + std::size_t(c) + 1];
-      if (*At) {
-        const std::array<std::uint8_t, 3> C{Cov(r, c, 0), Cov(r, c, 1), Cov(r, c, 2)};
-        if (C[0] == 255 && C[1] == 255 && C[2] == 255)
-          Full.push_back({r, c});
-        else
-          P.Partial.push_back({r, c, C});
-      } else if (At[-1] | At[1] | At[-D - 1] | At[-D] | At[-D + 1] | At[D - 1] | At[D] |
-                 At[D + 1]) {
-        P.Ring.push_back({r, c});
-      }
-    }
-  P.AnyCovered = !Full.empty() || !P.Partial.empty();
+  enum class TKind { Free, Full, Partial, Ring };
+  auto Kind = [&](int r, int c) {
+    const std::uint8_t* At = &Covered[(std::size_t(r) + 1) * MW + std::size_t(c) + 1];
+    if (*At)
+      return Cov(r, c, 0) == 255 && Cov(r, c, 1) == 255 && Cov(r, c, 2) == 255 ? TKind::Full
+                                                                               : TKind::Partial;
+    return At[-1] | At[1] | At[-D - 1] | At[-D] | At[-D + 1] | At[D - 1] | At[D] | At[D + 1]
+               ? TKind::Ring
+               : TKind::Free;
+  };
+  auto Least = [&](int r, int c) { return std::min({Cov(r, c, 0), Cov(r, c, 1), Cov(r, c, 2)}); };
 
-  // The strongest partly covered pixels: coverage at least Least in every channel puts a pixel
-  // within 255 - Least of the ink, plus the tolerance, whatever the background.
-  std::vector<TPos> Strong;
-  if (Full.size() < FewFull && !P.Partial.empty()) {
-    auto Least = [](const TPartial& Q) { return std::min({Q.Cov[0], Q.Cov[1], Q.Cov[2]}); };
-    std::vector<std::uint8_t> Levels;
-    for (const TPartial& Q : P.Partial)
-      Levels.push_back(Least(Q));
-    std::sort(Levels.begin(), Levels.end(), std::greater<>());
-    const int Level = Levels[std::min(Levels.size(), FewFull) - 1];
-    if (Tol + 255 - Level < 255) {
+  TPlan P;
+  const bool Listed = std::uint64_t(W) * std::uint64_t(H) <= MaxListed;
+  std::size_t Fulls = 0, Rings = 0, Partials = 0;
+  std::array<std::size_t, 256> Levels{}; // partly covered pixels by their least coverage
+  for (int r = 0; r < H; ++r)
+    for (int c = 0; c < W; ++c)
+      switch (Kind(r, c)) {
+      case TKind::Full:
+        ++Fulls;
+        break;
+      case TKind::Partial:
+        ++Partials, ++Levels[Least(r, c)];
+        if (Listed) P.Partial.push_back({r, c, {Cov(r, c, 0), Cov(r, c, 1), Cov(r, c, 2)}});
+        break;
+      case TKind::Ring:
+        ++Rings;
+        if (Listed) P.Ring.push_back({r, c});
+        break;
+      case TKind::Free:
+        break;
+      }
+  P.AnyCovered = Fulls + Partials > 0;
+  P.AnyRing = Rings > 0;
+
+  // The strongest partly covered pixels: coverage at least Level in every channel puts a pixel
+  // within 255 - Level of the ink, plus the tolerance, whatever the background.
+  int Level = 256;
+  std::size_t Strongs = 0;
+  if (Fulls < FewFull && Partials > 0) {
+    while (Level > 1 && Strongs < std::min(Partials, FewFull))
+      Strongs += Levels[std::size_t(--Level)];
+    if (Tol + 255 - Level < 255)
       P.StrongSlack = Tol + 255 - Level;
-      for (const TPartial& Q : P.Partial)
-        if (Least(Q) >= Level) Strong.push_back({Q.Row, Q.Col});
-    }
+    else
+      Level = 256, Strongs = 0;
   }
+
+  // Every pixel of each kind when there are few, else every k-th: the word tests need not be
+  // complete when whatever passes them is checked whole.
+  auto Stride = [](std::size_t n) {
+    return std::max<std::size_t>(1, (n + MaxTests - 1) / MaxTests);
+  };
+  const std::size_t FullStep = Stride(Fulls), RingStep = Stride(Rings),
+                    StrongStep = Stride(Strongs);
+  P.Sampled = !Listed || FullStep > 1 || RingStep > 1 || StrongStep > 1;
+  std::vector<TPos> Full, Ring, Strong;
+  std::size_t NFull = 0, NRing = 0, NStrong = 0;
+  for (int r = 0; r < H; ++r)
+    for (int c = 0; c < W; ++c)
+      switch (Kind(r, c)) {
+      case TKind::Full:
+        if (NFull++ % FullStep == 0) Full.push_back({r, c});
+        break;
+      case TKind::Partial:
+        if (Least(r, c) >= Level && NStrong++ % StrongStep == 0) Strong.push_back({r, c});
+        break;
+      case TKind::Ring:
+        if (NRing++ % RingStep == 0) Ring.push_back({r, c});
+        break;
+      case TKind::Free:
+        break;
+      }
 
   auto Spread = [](std::vector<TPos>& V) {
     std::vector<std::pair<std::uint64_t, TPos>> Keyed;
@@ -131,11 +179,11 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
       V[k] = Keyed[k].second;
   };
   Spread(Full);
-  Spread(P.Ring);
+  Spread(Ring);
   Spread(Strong);
-  for (std::size_t k = 0; k < std::max({Full.size(), P.Ring.size(), Strong.size()}); ++k) {
+  for (std::size_t k = 0; k < std::max({Full.size(), Ring.size(), Strong.size()}); ++k) {
     if (k < Full.size()) P.Ops.push_back({Full[k].Row, Full[k].Col, 0});
-    if (k < P.Ring.size()) P.Ops.push_back({P.Ring[k].Row, P.Ring[k].Col, ~std::uint64_t(0)});
+    if (k < Ring.size()) P.Ops.push_back({Ring[k].Row, Ring[k].Col, ~std::uint64_t(0)});
     if (k < Strong.size()) P.Ops.push_back({H + Strong[k].Row, Strong[k].Col, 0});
   }
   return P;
@@ -255,7 +303,9 @@ bool ScanRow(const TFastDIB& Haystack, TMaskScan& S, int y) {
       P &= BitsFrom(S.Rows[std::size_t(Ops[k].Slot)], x0 + Ops[k].Col) ^ Ops[k].Flip;
     for (; P; P &= P - 1) {
       const int x = x0 + std::countr_zero(P);
-      if (!Blended(Haystack, S, l, x)) continue;
+      if (S.Plan.Sampled ? !TextMaskMatchesAt(Haystack, *S.Search->Mask, S.Search->Options, x, l)
+                         : !Blended(Haystack, S, l, x))
+        continue;
       S.Search->Rects->push_back(HitRecord(W, x, y));
       if (++S.Hits == S.Limit) return false;
     }
@@ -282,19 +332,11 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
     const TTextMask& Mask = *Search.Mask;
     const TSearchWindow W = ComputeSearchWindow(Haystack, Mask.Width, Mask.Height, SearchRect);
     if (W.YFirst > W.YLast || W.XFirst > W.XLast) continue;
-    // The plan takes up to about 20 bytes a mask pixel; a mask as large as the largest pictures
-    // would need gigabytes. No text is drawn that large, and such a mask leaves few places to
-    // try: the reference, which needs next to nothing, takes it.
-    if (std::uint64_t(W.PW) * std::uint64_t(W.PH) > (std::uint64_t(1) << 21)) {
-      Found =
-          FindTextMaskReference(Haystack, Mask, Search.Options, SearchRect, *Search.Rects) || Found;
-      continue;
-    }
     const int Tol = std::clamp(Search.Options.Tolerance, 0, 255);
     TPlan Plan = MakePlan(Mask, Tol);
     // Nothing covered, or nothing around the strokes: a place where the text shows cannot be
     // told.
-    if (!Plan.AnyCovered || Plan.Ring.empty()) continue;
+    if (!Plan.AnyCovered || !Plan.AnyRing) continue;
     const TTextMatchOptions& O = Search.Options;
     TMaskScan S;
     S.Search = &Search;

@@ -10,10 +10,14 @@
 //   free      every other pixel: not looked at.
 // A place is a hit when both hold:
 //   visible   every ring pixel differs from Ink by more than Tolerance in at least one channel.
-//             A solid area of the ink colour, and the edge of one, always has ring pixels of the
-//             ink colour inside the cell (the holes of the letters, the gaps between them), so
-//             neither gives a hit; real text is bordered by its background, whatever that is (a
-//             gradient, a picture), and an underline is part of the mask like any stroke.
+//             A solid area of the ink colour, and the edge of one, puts ink on ring pixels inside
+//             the cell (the holes of the letters, the gaps between them, the side towards the
+//             area) unless the area has the very shape of the strokes, so neither gives a hit;
+//             real text is bordered by its background, whatever that is (a gradient, a picture),
+//             and an underline is part of the mask like any stroke. The price: where another
+//             glyph touches the strokes inside the cell (a tight pair, an italic overhang, a text
+//             looked for inside a longer one whose next glyph has no side bearing), the text is
+//             not found.
 //   ink       every covered pixel lies within Tolerance, in each channel, of the background and
 //             Ink blended by its coverage: Bg + (Ink - Bg) * Cov / 255, rounded to the nearest
 //             (BlendChannel). A full pixel must therefore lie within Tolerance of Ink whatever the
@@ -75,8 +79,14 @@ struct TTextSearch {
 bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Searches,
                    TRect SearchRect);
 
-// The same rules place by place, straight from the definitions above: the yardstick the fast scan
-// is tested against.
+// Whether the mask's text is visible with its column 0 on haystack column Col and its bottom row
+// on haystack row index RowIndex, straight from the definitions above. The caller keeps the cell
+// inside the picture and the mask valid.
+bool TextMaskMatchesAt(const TFastDIB& Haystack, const TTextMask& Mask,
+                       const TTextMatchOptions& Options, int Col, int RowIndex);
+
+// The same rules place by place through TextMaskMatchesAt: the yardstick the fast scan is tested
+// against.
 bool FindTextMaskReference(const TFastDIB& Haystack, const TTextMask& Mask,
                            const TTextMatchOptions& Options, TRect SearchRect, TRects& Rects);
 

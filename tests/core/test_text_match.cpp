@@ -443,6 +443,45 @@ TEST_P(TextMatchTest, MaskAsLargeAsThePictureIsSearched) {
   EXPECT_EQ(Hits(Hay, M, InkOf(Black)), TRects{HitAt(M, 0, 1)});
 }
 
+// One pixel wrong anywhere in a mask of thousands is enough to miss it: a stroke pixel that is not
+// ink, or a pixel around the strokes that is.
+TEST_P(TextMatchTest, LargeMaskWithOnePixelWrongIsNotFound) {
+  const std::string Text = "HELLO LOOK TO THE LINE";
+  text_test::TDrawing D;
+  D.Scale = 4;
+  const TTextMask M = DrawText(Text, D);
+  const int W = M.Width + 6, H = M.Height + 6;
+  std::vector<std::uint32_t> P = Plain(W, H, White);
+  PaintText(P, W, M, 3, 3, Black);
+  EXPECT_EQ(Hits(MakePicture(W, H, P), M, InkOf(Black)), TRects{HitAt(M, 3, 3)});
+  int Full = 0;
+  for (std::uint8_t Cov : M.Coverage)
+    Full += Cov == 255;
+  ASSERT_GT(Full, 3000);
+  // Every 97th pixel of the cell in turn, whatever its kind.
+  int Tried = 0;
+  for (std::size_t i = 0; i < M.Coverage.size(); i += 97) {
+    const int x = 3 + int(i) % M.Width, y = 3 + int(i) / M.Width;
+    std::uint32_t& V = P[std::size_t(y * W + x)];
+    const std::uint32_t Was = V;
+    const bool Stroke = M.Coverage[i] == 255;
+    bool Borders = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int cx = x - 3 + dx, cy = y - 3 + dy;
+        Borders = Borders || (cx >= 0 && cy >= 0 && cx < M.Width && cy < M.Height &&
+                              M.Coverage[std::size_t(cy * M.Width + cx)] == 255);
+      }
+    if (!Stroke && !Borders) continue;
+    V = Stroke ? 0x000001 : Black;
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(Hits(MakePicture(W, H, P), M, InkOf(Black)), TRects{});
+    V = Was;
+    ++Tried;
+  }
+  EXPECT_GT(Tried, 20);
+}
+
 TEST_P(TextMatchTest, ToleranceOutsideTheRangeIsTakenAsTheNearestEnd) {
   const TTextMask M = DrawText("OK");
   const int W = M.Width + 4, H = M.Height + 4;

@@ -166,6 +166,42 @@ TEST(TextMatchDifferentialTest, BatchGivesEachMaskItsOwnHits) {
   EXPECT_GT(WithHits, 1000);
 }
 
+// Masks with thousands of full and ring pixels: the word tests take a sample of them, and what
+// passes is checked whole.
+TEST(TextMatchDifferentialTest, LargeMasksGiveTheReferenceHits) {
+  int WithHits = 0;
+  for (std::uint32_t Seed = 1; Seed <= 60; ++Seed) {
+    TCaseMaker R(Seed);
+    TTextMask M;
+    M.Width = R.Int(90, 110), M.Height = R.Int(45, 55);
+    M.Subpixel = R.Chance(30);
+    const int Ch = M.Subpixel ? 3 : 1;
+    M.Coverage.assign(std::size_t(M.Width * M.Height * Ch), 0);
+    // Blocks of ink in two thirds of the cells of a 3 x 3 grid, some edges smoothed.
+    for (int y = 0; y < M.Height; ++y)
+      for (int x = 0; x < M.Width; ++x)
+        if ((x / 3 * 7 + y / 3 * 13 + int(Seed)) % 3)
+          for (int c = 0; c < Ch; ++c)
+            M.Coverage[std::size_t((y * M.Width + x) * Ch + c)] =
+                (x % 3 == 2 && R.Chance(20)) ? std::uint8_t(R.Int(1, 254)) : 255;
+    const std::uint32_t Ink = R.Color(), Back = R.Color();
+    const int W = M.Width + R.Int(0, 12), H = M.Height + R.Int(0, 8);
+    std::vector<std::uint32_t> P(std::size_t(W * H), Back);
+    text_test::PaintText(P, W, M, R.Int(0, W - M.Width), R.Int(0, H - M.Height),
+                         R.Chance(80) ? Ink : R.Near(Ink, 3));
+    const TFastDIB Hay = matcher_test::MakePicture(W, H, P, R.Chance(50) ? 24 : 32);
+    TTextMatchOptions O;
+    O.Ink = text_test::Triple(Ink);
+    O.Tolerance = R.Chance(50) ? 0 : R.Int(1, 5);
+    TRects Want, Got;
+    const bool WantFound = FindTextMaskReference(Hay, M, O, TRect{}, Want);
+    EXPECT_EQ(FindTextMask(Hay, M, O, TRect{}, Got), WantFound) << "seed " << Seed;
+    EXPECT_EQ(Got, Want) << "seed " << Seed;
+    WithHits += !Want.empty();
+  }
+  EXPECT_GT(WithHits, 30);
+}
+
 TEST(TextScanTest, VectorFormsAgreeWithThePortableOne) {
   const std::vector<TNearBitsFn> Forms = NearBitsForms();
   std::mt19937 Rand(7);
