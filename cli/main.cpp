@@ -1,8 +1,10 @@
 // brevant-find: searches a picture for an image pattern or a drawn text, for scripts.
 #include <QGuiApplication>
 
+#include <csignal>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cli.h"
@@ -19,9 +21,18 @@ void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& M
   std::cerr << "brevant-find: " << Message.toStdString() << std::endl;
 }
 
+// Input files are mapped, not copied; another program truncating one while we read it makes
+// the vanished pages fault. That is an unreadable input, not a crash.
+void InputVanished(int) {
+  static const char Message[] = "brevant-find: an input file was truncated while being read\n";
+  [[maybe_unused]] const auto Written = write(STDERR_FILENO, Message, sizeof Message - 1);
+  _exit(cli::ExitError);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGBUS, InputVanished);
   std::vector<std::string> Args;
   for (int I = 1; I < argc; ++I)
     Args.emplace_back(argv[I]);
@@ -38,7 +49,9 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(QuietQtMessages);
   const bool X11 = platform::X11DisplayReachable();
   platform::PrepareEnvironment(!X11);
-  // On a Wayland desktop Qt would pick Wayland, where the screen cannot be read; XWayland can.
+  // On a Wayland desktop the screenshot portal reads the screen whatever Qt runs on; the
+  // clipboard is read through XWayland.
+  platform::AllowPortalOffscreen();
   if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   platform::InitFontConfig();
   // Our arguments are not Qt's: a text such as "-platform" must not reach it.
