@@ -9,4 +9,8 @@ bool IsX11();
 // BREVANT_NO_X11 is set (tests use it to run the plain backends under a real X server).
 bool UseX11Backends();
 
+// Waits until the X server has handled every request sent so far (a round trip); nothing off
+// X11.
+void SyncWithServer();
+
 } // namespace platform

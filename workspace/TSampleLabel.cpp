@@ -40,13 +40,52 @@ void TSampleLabel::FitToText() {
   const QFontMetrics Metrics(Font);
   resize(Metrics.horizontalAdvance(text()), Metrics.ascent() + Metrics.descent());
   update();
+  emit Changed();
 }
 
 void TSampleLabel::paintEvent(QPaintEvent*) {
+  if (FDrawnByImage) return;
+  QPainter Painter(this);
+  DrawText(Painter);
+}
+
+QImage TSampleLabel::Rendering() const {
+  QImage Ink(size(), QImage::Format_ARGB32);
+  Ink.fill(Qt::transparent);
+  if (!Ink.isNull()) {
+    QPainter Painter(&Ink);
+    DrawText(Painter);
+  }
+  return Ink;
+}
+
+void TSampleLabel::SetDrawnByImage(bool On) {
+  if (On == FDrawnByImage) return;
+  FDrawnByImage = On;
+  setAttribute(Qt::WA_TransparentForMouseEvents, On);
+  update();
+  emit Changed();
+}
+
+void TSampleLabel::moveEvent(QMoveEvent* Event) {
+  QLabel::moveEvent(Event);
+  emit Changed();
+}
+
+void TSampleLabel::showEvent(QShowEvent* Event) {
+  QLabel::showEvent(Event);
+  emit Changed();
+}
+
+void TSampleLabel::hideEvent(QHideEvent* Event) {
+  QLabel::hideEvent(Event);
+  emit Changed();
+}
+
+void TSampleLabel::DrawText(QPainter& Painter) const {
   // Drawn as the search draws its pattern, so that what the user compares is what is sought.
   const QFont Font = platform::MakeQFont(FFont);
   const QFontMetrics Metrics(Font);
-  QPainter Painter(this);
   Painter.setRenderHint(QPainter::Antialiasing, false);
   Painter.setRenderHint(QPainter::TextAntialiasing, false);
   Painter.setFont(Font);

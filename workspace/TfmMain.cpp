@@ -9,19 +9,50 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QSaveFile>
 #include <QStyle>
+#include <stdexcept>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
 
 #include "TApplication.h"
 #include "TfmChild.h"
 #include "dialogs.h"
 #include "funcs.h"
+#include "WorkbenchStatus.h"
 #include "hotkey.h"
+#include "x11.h"
 
 namespace {
 
 // The designed outer size of a new screenshot window.
 constexpr int ChildWidth = 182;
 constexpr int ChildHeight = 189;
+
+// How long the windows below the hidden tools get to repaint before the screen is read.
+constexpr int RepaintWaitMs = 150;
+
+// A copy of the screenshot: PNG when the name ends in .png, else a BMP (".bmp" added when the
+// name has no such ending), as the patterns are saved.
+void SaveScreenshot(const platform::TBitmap& Shot, const QString& Chosen) {
+  if (Chosen.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+    QSaveFile File(Chosen);
+    if (!File.open(QIODevice::WriteOnly) || !Shot.Image().save(&File, "PNG") || !File.commit())
+      throw std::runtime_error("Could not save the screenshot to '" + Chosen.toStdString() +
+                               "'");
+    return;
+  }
+  QString Name = Chosen;
+  if (!Name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) Name += QLatin1String(".bmp");
+  Shot.SaveToFile(Name.toStdString());
+}
 
 void ShowTool(QWidget* Tool) {
   if (!Tool) return;
@@ -72,6 +103,42 @@ TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
   Showsearchrectwindow1 = AddItem(View1, "Showsearchrectwindow1", "Show search rect window",
                                   &TfmMain::Showsearchrectwindow1Click);
 
+  // Beyond the designed menu: these items carry their keys themselves.
+  const auto AddKeyed = [&](QMenu* Menu, const char* Name, const char* Caption,
+                            QList<QKeySequence> Keys, std::function<void()> Handler) {
+    QAction* Item = Menu->addAction(QString::fromLatin1(Caption));
+    Item->setObjectName(QString::fromLatin1(Name));
+    Item->setShortcuts(Keys);
+    connect(Item, &QAction::triggered, this, [Handler] { RunGuarded(Handler); });
+    return Item;
+  };
+  mmSaveAs = AddKeyed(File1, "mmSaveAs", "Save screenshot as...", {}, [this] { mmSaveAsClick(); });
+  View1->addSeparator();
+  mmZoomIn = AddKeyed(View1, "mmZoomIn", "Zoom in",
+                      {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                      [this] { ZoomActive(1); });
+  mmZoomOut = AddKeyed(View1, "mmZoomOut", "Zoom out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                       [this] { ZoomActive(-1); });
+  mmZoomReset = AddKeyed(View1, "mmZoomReset", "Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                         [this] { ZoomActive(0); });
+  Window1 = AddMenu("Window1", "Window");
+  connect(Window1, &QMenu::aboutToShow, this, &TfmMain::FillWindowMenu);
+  FillWindowMenu();
+
+  const auto AddKey = [this](const char* Name, QKeySequence Key, QAction* Item) {
+    auto* Shortcut = new QShortcut(Key, this);
+    Shortcut->setObjectName(QString::fromLatin1(Name));
+    connect(Shortcut, &QShortcut::activated, Item, &QAction::trigger);
+    return Shortcut;
+  };
+  scOpen = AddKey("scOpen", QKeySequence(Qt::CTRL | Qt::Key_O), mmOpenFF);
+  scPaste = AddKey("scPaste", QKeySequence(Qt::CTRL | Qt::Key_V), mmCopyCB);
+
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  statusBar()->setAccessibleName(QStringLiteral("Status bar"));
+  FStatus = new TWorkbenchStatus(statusBar());
+  setAcceptDrops(true);
+
   FormCreate();
 }
 
@@ -102,6 +169,7 @@ TfmChild* TfmMain::NewChild() {
   auto* Child = new TfmChild;
   // The tools connect before the window is activated: activation already reaches them.
   emit ChildAdded(Child);
+  FStatus->Watch(Child);
   QMdiSubWindow* Sub = MdiArea->addSubWindow(Child);
   Sub->setAttribute(Qt::WA_DeleteOnClose);
   Sub->resize(ChildWidth, ChildHeight);
@@ -137,6 +205,95 @@ void TfmMain::ChildActivated(QMdiSubWindow* Sub) {
   if (!Child || Child == FLastActivated) return;
   FLastActivated = Child;
   RunGuarded([Child] { Child->FormActivate(); });
+  FStatus->ShowActive(Child);
+}
+
+void TfmMain::FillWindowMenu() {
+  // Qt's MDI idiom: the arrangements, then one checkable entry per screenshot window.
+  Window1->clear();
+  const auto Add = [this](const char* Name, const QString& Caption, QKeySequence Key,
+                          std::function<void()> Handler) {
+    QAction* Item = Window1->addAction(Caption);
+    Item->setObjectName(QString::fromLatin1(Name));
+    if (!Key.isEmpty()) Item->setShortcut(Key);
+    connect(Item, &QAction::triggered, this, [Handler] { RunGuarded(Handler); });
+    return Item;
+  };
+  mmTile = Add("mmTile", QStringLiteral("Tile"), {}, [this] { MdiArea->tileSubWindows(); });
+  mmCascade =
+      Add("mmCascade", QStringLiteral("Cascade"), {}, [this] { MdiArea->cascadeSubWindows(); });
+  mmClose = Add("mmClose", QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W),
+                [this] { mmCloseClick(); });
+  const QList<QMdiSubWindow*> Subs = MdiArea->subWindowList();
+  mmTile->setEnabled(!Subs.isEmpty());
+  mmCascade->setEnabled(!Subs.isEmpty());
+  mmClose->setEnabled(!Subs.isEmpty());
+  if (!Subs.isEmpty()) Window1->addSeparator();
+  int Number = 0;
+  for (QMdiSubWindow* Sub : Subs) {
+    ++Number;
+    QAction* Item = Window1->addAction(QStringLiteral("%1 %2").arg(Number).arg(Sub->windowTitle()));
+    Item->setObjectName(QStringLiteral("mmWindow%1").arg(Number));
+    Item->setCheckable(true);
+    Item->setChecked(Sub == MdiArea->currentSubWindow());
+    QPointer<QMdiSubWindow> Target = Sub;
+    connect(Item, &QAction::triggered, this, [this, Target] {
+      if (Target) MdiArea->setActiveSubWindow(Target);
+    });
+  }
+}
+
+void TfmMain::ZoomActive(int Step) {
+  TfmChild* Child = ActiveChild();
+  if (!Child) return;
+  if (Step > 0)
+    Child->ZoomIn();
+  else if (Step < 0)
+    Child->ZoomOut();
+  else
+    Child->SetZoom(1);
+}
+
+void TfmMain::mmCloseClick() {
+  if (QMdiSubWindow* Sub = MdiArea->currentSubWindow()) Sub->close();
+}
+
+void TfmMain::mmSaveAsClick() {
+  TfmChild* Child = ActiveChild();
+  if (!Child || Child->Screenshot().Empty()) return;
+  const std::optional<QString> Chosen = platform::SaveFileDialog(
+      this, QStringLiteral("Bitmaps (*.bmp);;PNG pictures (*.png)"));
+  if (!Chosen) return;
+  SaveScreenshot(Child->Screenshot(), *Chosen);
+}
+
+void TfmMain::ShowFindResult(const std::string& ResultText) {
+  FStatus->ShowResult(ResultText);
+}
+
+void TfmMain::OpenFiles(const QStringList& Paths) {
+  for (const QString& Path : Paths)
+    RunGuarded([&] { NewChild()->LoadFromFile(QFileInfo(Path).absoluteFilePath()); });
+}
+
+void TfmMain::dragEnterEvent(QDragEnterEvent* Event) {
+  const QList<QUrl> Urls = Event->mimeData()->urls();
+  for (const QUrl& Url : Urls)
+    if (Url.isLocalFile()) {
+      Event->acceptProposedAction();
+      return;
+    }
+  QMainWindow::dragEnterEvent(Event);
+}
+
+void TfmMain::dropEvent(QDropEvent* Event) {
+  QStringList Paths;
+  for (const QUrl& Url : Event->mimeData()->urls())
+    if (Url.isLocalFile()) Paths << Url.toLocalFile();
+  if (Paths.isEmpty()) return QMainWindow::dropEvent(Event);
+  Event->acceptProposedAction();
+  // After the drop has ended: an error box must not run inside the drag's own loop.
+  QTimer::singleShot(0, this, [this, Paths] { OpenFiles(Paths); });
 }
 
 void TfmMain::FormCreate() {
@@ -192,8 +349,51 @@ void TfmMain::Showsearchrectwindow1Click() {
 
 void TfmMain::WMHotKey(int WParam) {
   if (WParam != 1) return;
-  funcs::CopyActiveWindowToClipboard();
-  mmCopyCBClick();
+  if (FCapturing) return;
+  RunWithOwnWindowsHidden([this] {
+    funcs::CopyActiveWindowToClipboard();
+    mmCopyCBClick();
+    // The new screenshot comes into view.
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+  });
+}
+
+void TfmMain::AddCaptureHidden(QWidget* Window) {
+  FCaptureHidden.emplace_back(Window);
+}
+
+void TfmMain::RunWithOwnWindowsHidden(std::function<void()> Step) {
+  // The tools stay on top of every window: a copy of the screen would show them. The one the
+  // user works in (when it is in front) is what gets captured, so it stays.
+  std::vector<QPointer<QWidget>> Hidden;
+  if (platform::UseX11Backends()) {
+    std::vector<QPointer<QWidget>> Candidates{FTextTool, FImageTool, FRectTool};
+    Candidates.insert(Candidates.end(), FCaptureHidden.begin(), FCaptureHidden.end());
+    for (const QPointer<QWidget>& W : Candidates)
+      if (W && W->isVisible() && W != QApplication::activeWindow()) {
+        Hidden.push_back(W);
+        W->hide();
+      }
+  }
+  if (Hidden.empty()) {
+    Step();
+    return;
+  }
+  FCapturing = true;
+  // Let the unmaps reach the server, then give the windows below time to repaint.
+  QApplication::processEvents();
+  platform::SyncWithServer();
+  QTimer::singleShot(RepaintWaitMs, this, [this, Hidden, Step] {
+    RunGuarded(Step);
+    for (const QPointer<QWidget>& W : Hidden)
+      if (W) W->show();
+    // The main window stays the active one: the tools come back without the focus.
+    raise();
+    activateWindow();
+    FCapturing = false;
+  });
 }
 
 void TfmMain::showEvent(QShowEvent* Event) {

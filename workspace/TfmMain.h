@@ -5,13 +5,18 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
+#include <string>
 
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QShortcut;
 class TfmChild;
+class TWorkbenchStatus;
 
 namespace platform {
 class THotKeys;
@@ -41,6 +46,23 @@ public:
   void Showimagewindow1Click();
   void Showsearchrectwindow1Click();
   void WMHotKey(int WParam);
+  void mmSaveAsClick();
+  void mmCloseClick();
+
+  // Hides this program's tool windows for Step where a capture of the screen would see them,
+  // waits until they are off the screen, runs Step and shows them again; else runs Step at
+  // once.
+  void RunWithOwnWindowsHidden(std::function<void()> Step);
+  // True while a capture waits for the windows to go.
+  bool Capturing() const { return FCapturing; }
+  // Windows that a capture hides, besides the registered tools (the magnifier).
+  void AddCaptureHidden(QWidget* Window);
+
+  // A Find on the active screenshot ended with this result text.
+  void ShowFindResult(const std::string& ResultText);
+  TWorkbenchStatus* Status() const { return FStatus; }
+  // Opens picture files as new screenshot windows, as "Open from file..." does.
+  void OpenFiles(const QStringList& Paths);
 
   // The start-up file ($HOME/1a.bmp) and the counter, for tests.
   static QString StartupFile();
@@ -54,6 +76,17 @@ public:
   QAction* estsearch1 = nullptr;
   QAction* Showimagewindow1 = nullptr;
   QAction* Showsearchrectwindow1 = nullptr;
+  QAction* mmSaveAs = nullptr;
+  QAction* mmZoomIn = nullptr;
+  QAction* mmZoomOut = nullptr;
+  QAction* mmZoomReset = nullptr;
+  QMenu* Window1 = nullptr;
+  QAction* mmTile = nullptr;
+  QAction* mmCascade = nullptr;
+  QAction* mmClose = nullptr;
+  // Keys for the designed menu items, which carry no shortcut of their own.
+  QShortcut* scOpen = nullptr;
+  QShortcut* scPaste = nullptr;
 
 signals:
   // The main window has closed: the program ends.
@@ -64,6 +97,8 @@ signals:
 protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
 
 private:
   // Saved tool positions (workspace/ToolPositions.cpp). Save returns false on a failed write.
@@ -72,11 +107,16 @@ private:
 
   void ChildActivated(QMdiSubWindow* Sub); // the active child's FormActivate
   void PlaceNewChild(QMdiSubWindow* Sub);
+  void FillWindowMenu();
+  void ZoomActive(int Step); // +1 in, -1 out, 0 actual size
 
   int FShotCounter = 1;
   int FCascade = 0;
   QPointer<TfmChild> FLastActivated;
   bool FShown = false;
+  bool FCapturing = false;
+  TWorkbenchStatus* FStatus = nullptr;
+  std::vector<QPointer<QWidget>> FCaptureHidden;
   std::unique_ptr<platform::THotKeys> FHotKeys;
   QPointer<QWidget> FTextTool;
   QPointer<QWidget> FImageTool;
