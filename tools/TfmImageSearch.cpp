@@ -80,6 +80,18 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   csColor->SetColor(funcs::clBlack);
   Image = Named(new TPaintBox(this), "Image");
   Image->setGeometry(8, 88, 209, 113);
+  btGetResult = Named(new QPushButton("Get result", this), "btGetResult", "Get result");
+  btGetResult->setGeometry(158, 62, 59, 22);
+  SetToolTips({
+      {SpeedButton1, "Find the pattern in the active screenshot (F3, Ctrl+F)"},
+      {SpeedButton2, "Save the pattern as a bitmap file"},
+      {SpeedButton3, "Load a pattern from a bitmap file"},
+      {cbFirst, "Stop at the first hit"},
+      {cbTrans, "Pixels of the transparent colour match anything"},
+      {csColor, "The transparent colour; click, then point at the screenshot to pick it"},
+      {Image, "The pattern: drag on a screenshot to cut one"},
+      {btGetResult, "Show the last Find's hits as x,y,w,h;..."},
+  });
 
   connect(SpeedButton1, &QPushButton::clicked, this,
           Guarded(this, &TfmImageSearch::SpeedButton1Click));
@@ -92,6 +104,8 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   connect(csColor, &platform::TColorSelector::ChangeColor, this,
           Guarded(this, &TfmImageSearch::csColorChangeColor));
   connect(Image, &TPaintBox::Paint, this, Guarded(this, &TfmImageSearch::ImagePaint));
+  connect(btGetResult, &QPushButton::clicked, this,
+          Guarded(this, &TfmImageSearch::btGetResultClick));
 }
 
 void TfmImageSearch::Watch(TfmChild* Window) {
@@ -143,6 +157,11 @@ void TfmImageSearch::SpeedButton1Click() {
                    RectText, Result);
   MarkHits(Copy, Result);
   DrawBitmapOnImage(W, Copy);
+  ReportResult(Result, LastResult);
+}
+
+void TfmImageSearch::btGetResultClick() {
+  ShowResultText(LastResult);
 }
 
 void TfmImageSearch::SpeedButton2Click() {
@@ -163,6 +182,7 @@ void TfmImageSearch::SpeedButton3Click() {
   Loaded.LoadFromFile(Chosen->toStdString());
   W->PatternBitmap() = std::move(Loaded);
   ShowPatternInTool(W);
+  emit W->PatternChanged();
 }
 
 void TfmImageSearch::ImagePaint() {

@@ -90,6 +90,16 @@ TfmSearchRect::TfmSearchRect(QWidget* Parent)
       MakeButton("SpeedButton1", "Get rectangle", 136, 24, 81, &TfmSearchRect::SpeedButton1Click);
   SpeedButton2 = MakeButton("SpeedButton2", "Show", 136, 56, 39, &TfmSearchRect::SpeedButton2Click);
   SpeedButton3 = MakeButton("SpeedButton3", "Hide", 178, 56, 39, &TfmSearchRect::SpeedButton3Click);
+  SetToolTips({
+      {cbEnabled, "Search only inside the rectangle"},
+      {seX, "The rectangle's left edge"},
+      {seY, "The rectangle's top edge"},
+      {seW, "The rectangle's width"},
+      {seH, "The rectangle's height"},
+      {SpeedButton1, "Show the rectangle text x,y,w,h for a script"},
+      {SpeedButton2, "Draw the rectangle on the screenshot"},
+      {SpeedButton3, "Remove the marks from the screenshot"},
+  });
   Label1->setBuddy(seX->Edit());
   Label2->setBuddy(seY->Edit());
   Label3->setBuddy(seW->Edit());

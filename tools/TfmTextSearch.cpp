@@ -103,6 +103,10 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
   seY = Named(new platform::TSpinEdit(GroupBox2), "seY", "Y:");
   seY->setGeometry(88, 48, 41, 22);
   seY->SetValue(0);
+  btGetResult = Named(new QPushButton("Get result", GroupBox1), "btGetResult", "Get result");
+  btGetResult->setGeometry(129, 181, 81, 22);
+  cbDifference = Named(new QCheckBox("Difference", GroupBox2), "cbDifference", "Difference");
+  cbDifference->setGeometry(112, 24, 97, 17);
   for (QLabel* L : {Label1, Label3, Label2, Label4, Label5})
     L->adjustSize();
   cbFont->PreviewText = etText->text();
@@ -126,6 +130,28 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
           Guarded(this, &TfmTextSearch::SpeedButton1Click));
   connect(SpeedButton2, &QPushButton::clicked, this,
           Guarded(this, &TfmTextSearch::SpeedButton2Click));
+  connect(btGetResult, &QPushButton::clicked, this,
+          Guarded(this, &TfmTextSearch::btGetResultClick));
+  connect(cbDifference, &QCheckBox::toggled, this,
+          Guarded(this, &TfmTextSearch::cbDifferenceClick));
+  SetToolTips({
+      {cbFont, "The face the text is drawn in"},
+      {csColor, "The text colour; click, then point at the screenshot to pick it"},
+      {seSize, "The size in points"},
+      {cbBold, "Bold"},
+      {cbUnderline, "Underlined"},
+      {cbItalic, "Italic"},
+      {cbStrikeOut, "Struck out"},
+      {etText, "The text to find"},
+      {cbFirst, "Stop at the first hit"},
+      {SpeedButton2, "Show the font settings string for a script"},
+      {SpeedButton1, "Find the text in the active screenshot (F3, Ctrl+F)"},
+      {btGetResult, "Show the last Find's hits as x,y,w,h;..."},
+      {cbShow, "Show the text as a sample over the screenshot"},
+      {cbDifference, "Mark the sample's pixels that differ from the screenshot"},
+      {seX, "The sample's left edge"},
+      {seY, "The sample's top edge"},
+  });
 
   FormCreate();
 }
@@ -242,6 +268,15 @@ void TfmTextSearch::SpeedButton1Click() {
   funcs::FindText(etText->text().toStdString(), Font, cbFirst->isChecked(), RectText, Result);
   MarkHits(Copy, Result);
   DrawBitmapOnImage(W, Copy);
+  ReportResult(Result, LastResult);
+}
+
+void TfmTextSearch::btGetResultClick() {
+  ShowResultText(LastResult);
+}
+
+void TfmTextSearch::cbDifferenceClick() {
+  if (TfmChild* W = ActiveScreenshot()) W->SetDifference(cbDifference->isChecked());
 }
 
 void TfmTextSearch::SpeedButton2Click() {

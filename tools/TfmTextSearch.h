@@ -58,6 +58,10 @@ public:
   void seYChange();
   void SpeedButton1Click(); // Find
   void SpeedButton2Click(); // Get font
+  void btGetResultClick();
+  void cbDifferenceClick();
+  // The result text of the last Find ("" before any).
+  QString LastResult;
 
   std::uint8_t StyleFlags = 0;
 
@@ -83,6 +87,8 @@ public:
   platform::TSpinEdit* seX = nullptr;
   QLabel* Label5 = nullptr;
   platform::TSpinEdit* seY = nullptr;
+  QPushButton* btGetResult = nullptr;
+  QCheckBox* cbDifference = nullptr;
 
 private:
   void RefreshSample();

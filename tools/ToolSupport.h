@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "TApplication.h"
 #include "TForms.h"
@@ -67,3 +69,11 @@ inline void MarkHits(platform::TBitmap& Copy, const std::string& ResultText) {
   for (const funcs::TRect& R : funcs::ResultTextToEdgeRects(ResultText))
     C.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
 }
+
+// Tooltips for a form's controls.
+void SetToolTips(std::initializer_list<std::pair<QWidget*, const char*>> Tips);
+
+// After a Find: the tool keeps the result text and the status bar counts the hits.
+void ReportResult(const std::string& ResultText, QString& Kept);
+// The text display dialog with a result text.
+void ShowResultText(const QString& ResultText);

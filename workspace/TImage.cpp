@@ -115,7 +115,8 @@ void TImage::paintEvent(QPaintEvent* Event) {
   const QPoint Last = ToPicture(Exposed.bottomRight());
   const QRect Source = QRect(First, Last).intersected(Shown.rect());
   if (Source.isEmpty()) return;
-  const QRectF Target(FromPicture(Source.topLeft()), QSizeF(Source.width() * S, Source.height() * S));
+  const QRectF Target(FromPicture(Source.topLeft()),
+                      QSizeF(Source.width() * S, Source.height() * S));
   Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   Painter.drawImage(Target, Shown, Source);
 }

@@ -229,9 +229,8 @@ void TfmChild::SetZoom(int Zoom) {
   QScrollBar* H = sbBox->horizontalScrollBar();
   QScrollBar* V = sbBox->verticalScrollBar();
   // The picture pixel in the middle of the view stays in the middle.
-  const QPoint Middle =
-      Image->ToPicture(QPointF(H->value() + sbBox->viewport()->width() / 2.0,
-                               V->value() + sbBox->viewport()->height() / 2.0));
+  const QPoint Middle = Image->ToPicture(QPointF(H->value() + sbBox->viewport()->width() / 2.0,
+                                                 V->value() + sbBox->viewport()->height() / 2.0));
   Image->SetZoom(Zoom);
   if (Image->Zoom() == Before) return;
   FitContent();

@@ -3,30 +3,30 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShowEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStatusBar>
-#include <QSaveFile>
 #include <QStyle>
-#include <stdexcept>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <stdexcept>
 
 #include "TApplication.h"
 #include "TfmChild.h"
+#include "WorkbenchStatus.h"
 #include "dialogs.h"
 #include "funcs.h"
-#include "WorkbenchStatus.h"
 #include "hotkey.h"
 #include "x11.h"
 
@@ -45,8 +45,7 @@ void SaveScreenshot(const platform::TBitmap& Shot, const QString& Chosen) {
   if (Chosen.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
     QSaveFile File(Chosen);
     if (!File.open(QIODevice::WriteOnly) || !Shot.Image().save(&File, "PNG") || !File.commit())
-      throw std::runtime_error("Could not save the screenshot to '" + Chosen.toStdString() +
-                               "'");
+      throw std::runtime_error("Could not save the screenshot to '" + Chosen.toStdString() + "'");
     return;
   }
   QString Name = Chosen;
@@ -114,9 +113,10 @@ TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
   };
   mmSaveAs = AddKeyed(File1, "mmSaveAs", "Save screenshot as...", {}, [this] { mmSaveAsClick(); });
   View1->addSeparator();
-  mmZoomIn = AddKeyed(View1, "mmZoomIn", "Zoom in",
-                      {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                      [this] { ZoomActive(1); });
+  mmZoomIn =
+      AddKeyed(View1, "mmZoomIn", "Zoom in",
+               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+               [this] { ZoomActive(1); });
   mmZoomOut = AddKeyed(View1, "mmZoomOut", "Zoom out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                        [this] { ZoomActive(-1); });
   mmZoomReset = AddKeyed(View1, "mmZoomReset", "Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)},
@@ -261,8 +261,8 @@ void TfmMain::mmCloseClick() {
 void TfmMain::mmSaveAsClick() {
   TfmChild* Child = ActiveChild();
   if (!Child || Child->Screenshot().Empty()) return;
-  const std::optional<QString> Chosen = platform::SaveFileDialog(
-      this, QStringLiteral("Bitmaps (*.bmp);;PNG pictures (*.png)"));
+  const std::optional<QString> Chosen =
+      platform::SaveFileDialog(this, QStringLiteral("Bitmaps (*.bmp);;PNG pictures (*.png)"));
   if (!Chosen) return;
   SaveScreenshot(Child->Screenshot(), *Chosen);
 }

@@ -7,8 +7,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMdiArea;

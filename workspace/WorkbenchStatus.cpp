@@ -11,7 +11,9 @@ QString PointerText(int X, int Y) {
 }
 
 QString PixelText(int R, int G, int B) {
-  const auto Hex = [](int V) { return QStringLiteral("%1").arg(V, 2, 16, QLatin1Char('0')).toUpper(); };
+  const auto Hex = [](int V) {
+    return QStringLiteral("%1").arg(V, 2, 16, QLatin1Char('0')).toUpper();
+  };
   return QStringLiteral("RGB %1,%2,%3 #").arg(R).arg(G).arg(B) + Hex(R) + Hex(G) + Hex(B);
 }
 
@@ -44,7 +46,8 @@ TWorkbenchStatus::TWorkbenchStatus(QStatusBar* Bar) : QObject(Bar) {
     return Label;
   };
   lbPosition = Add("lbPosition", "Pointer position", "The pointer's position on the picture");
-  lbPixel = Add("lbPixel", "Pixel colour", "The colour of the screenshot's pixel under the pointer");
+  lbPixel =
+      Add("lbPixel", "Pixel colour", "The colour of the screenshot's pixel under the pointer");
   lbPatternSize = Add("lbPatternSize", "Pattern size", "The size of the image pattern");
   lbRectSize = Add("lbRectSize", "Search rectangle", "The search rectangle: x,y,w,h");
   lbHits = Add("lbHits", "Hits", "How many hits the last Find had");

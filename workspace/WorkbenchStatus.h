@@ -12,11 +12,11 @@ class QStatusBar;
 class TfmChild;
 
 // The texts, one function each so that tests and the labels agree.
-QString PointerText(int X, int Y);                  // "x 10, y 20"
-QString PixelText(int R, int G, int B);             // "RGB 255,128,0 #FF8000"
-QString PatternSizeText(int Width, int Height);     // "Pattern 40 x 20"
-QString SearchRectSizeText(const std::string& R);   // "Rect 0,0,640,480"
-QString HitsText(int Hits);                         // "no hit", "1 hit", "3 hits"
+QString PointerText(int X, int Y);                // "x 10, y 20"
+QString PixelText(int R, int G, int B);           // "RGB 255,128,0 #FF8000"
+QString PatternSizeText(int Width, int Height);   // "Pattern 40 x 20"
+QString SearchRectSizeText(const std::string& R); // "Rect 0,0,640,480"
+QString HitsText(int Hits);                       // "no hit", "1 hit", "3 hits"
 int HitCount(const std::string& ResultText);
 
 class TWorkbenchStatus : public QObject {
