@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
 
@@ -17,6 +18,17 @@ void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
 
 std::optional<QString> Chosen(const QString& Path) {
   if (Path.isEmpty()) return std::nullopt;
+  NoteDialogFolder(Path);
+  return Path;
+}
+
+QString& RememberedFolder() {
+  static QString Folder;
+  return Folder;
+}
+
+std::optional<QString> Noted(std::optional<QString> Path) {
+  if (Path && !Path->isEmpty()) NoteDialogFolder(*Path);
   return Path;
 }
 
@@ -37,14 +49,23 @@ void ShowError(const QString& Text) {
   ShowBox(QMessageBox::Critical, Text);
 }
 
+QString LastDialogFolder() {
+  return RememberedFolder();
+}
+
+void NoteDialogFolder(const QString& ChosenFile) {
+  const QString Folder = QFileInfo(ChosenFile).absolutePath();
+  if (!Folder.isEmpty()) RememberedFolder() = Folder;
+}
+
 std::optional<QString> OpenFileDialog(QWidget* Parent, const QString& Filter) {
-  if (DialogHooks().Open) return DialogHooks().Open(Filter);
-  return Chosen(QFileDialog::getOpenFileName(Parent, QString(), QString(), Filter));
+  if (DialogHooks().Open) return Noted(DialogHooks().Open(Filter));
+  return Chosen(QFileDialog::getOpenFileName(Parent, QString(), LastDialogFolder(), Filter));
 }
 
 std::optional<QString> SaveFileDialog(QWidget* Parent, const QString& Filter) {
-  if (DialogHooks().Save) return DialogHooks().Save(Filter);
-  return Chosen(QFileDialog::getSaveFileName(Parent, QString(), QString(), Filter));
+  if (DialogHooks().Save) return Noted(DialogHooks().Save(Filter));
+  return Chosen(QFileDialog::getSaveFileName(Parent, QString(), LastDialogFolder(), Filter));
 }
 
 QString PictureFilter() {

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
+#include "fontfamilies.h"
+
 namespace platform {
 
 namespace {
@@ -50,7 +52,7 @@ protected:
     P.fillRect(rect(), Qt::white);
     P.setPen(Qt::black);
     P.drawRect(rect().adjusted(0, 0, -1, -1));
-    QFont F(Face);
+    QFont F(DatabaseFamily(Face));
     F.setPixelSize(20);
     P.setFont(F);
     P.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignVCenter | Qt::AlignLeft, Text);
@@ -67,7 +69,9 @@ TscFontComboBox::TscFontComboBox(QWidget* Parent) : QComboBox(Parent) {
     // A family offered by several foundries is listed as "Family [Foundry]"; one item per
     // family, under the name a font description uses.
     const QString Family = Listed.section(QStringLiteral(" ["), 0, 0);
-    if (Family.isEmpty() || Family.startsWith(QLatin1Char('@')) || Seen.contains(Family)) continue;
+    if (Family.isEmpty() || Family.startsWith(QLatin1Char('@')) || Seen.contains(Family) ||
+        LooksLikeFileName(Listed))
+      continue;
     Seen.insert(Family);
     const QString Kind = FontKind(Listed);
     if (!Kind.isEmpty()) Items << Family + QLatin1Char('=') + Kind;

@@ -8,6 +8,8 @@
 #include <fontconfig/fontconfig.h>
 #include <memory>
 
+#include "fontfamilies.h"
+
 namespace platform {
 
 namespace {
@@ -74,7 +76,7 @@ int PointsToPixels(int Points) {
 }
 
 QFont MakeQFont(const funcs::TSFont& Font) {
-  QFont Result(QString::fromStdString(Font.Name));
+  QFont Result(DatabaseFamily(QString::fromStdString(Font.Name)));
   // Qt refuses a pixel size below 1; a size of 0 or less draws at the smallest size instead.
   Result.setPixelSize(std::clamp(PointsToPixels(Font.Size), 1, MaxPixelSize));
   Result.setBold((Font.Style & funcs::fsBold) != 0);

@@ -77,24 +77,31 @@ QImage TImage::ShownPicture() const {
   const QImage& Base = Picture.Image();
   if (!DrawsSample() || Base.isNull()) return Base;
   const QImage Ink = FSample->Rendering();
-  if (FDifference) return MarkSampleDifference(Base, Ink, FSample->pos(), DifferenceColor);
+  if (FDifference) {
+    const QImage& Reference = FReference && !FReference->Empty() ? FReference->Image() : Base;
+    return MarkSampleDifference(Reference, Ink, FSample->pos(), DifferenceColor, Base);
+  }
   QImage Shown = Base.convertToFormat(QImage::Format_RGB32);
   QPainter P(&Shown);
   P.drawImage(FSample->pos(), Ink);
   return Shown;
 }
 
-QImage MarkSampleDifference(const QImage& Screenshot, const QImage& Ink, QPoint At, QRgb Mark) {
-  QImage Result = Screenshot.convertToFormat(QImage::Format_RGB32);
+QImage MarkSampleDifference(const QImage& Screenshot, const QImage& Ink, QPoint At, QRgb Mark,
+                            const QImage& Shown) {
+  const QImage Shot = Screenshot.convertToFormat(QImage::Format_RGB32);
+  QImage Result =
+      (Shown.size() == Shot.size() ? Shown : Shot).convertToFormat(QImage::Format_RGB32);
   const QImage Sample = Ink.convertToFormat(QImage::Format_ARGB32);
   const QRect Overlap = Result.rect().intersected(QRect(At, Sample.size()));
   for (int Y = Overlap.top(); Y <= Overlap.bottom(); ++Y) {
     const auto* InkRow = reinterpret_cast<const QRgb*>(Sample.constScanLine(Y - At.y()));
+    const auto* ShotRow = reinterpret_cast<const QRgb*>(Shot.constScanLine(Y));
     auto* Row = reinterpret_cast<QRgb*>(Result.scanLine(Y));
     for (int X = Overlap.left(); X <= Overlap.right(); ++X) {
       const QRgb I = InkRow[X - At.x()];
       if (qAlpha(I) == 0) continue;
-      if ((I & 0xFFFFFF) != (Row[X] & 0xFFFFFF)) Row[X] = Mark;
+      if ((I & 0xFFFFFF) != (ShotRow[X] & 0xFFFFFF)) Row[X] = Mark;
     }
   }
   return Result;

@@ -39,6 +39,9 @@ public:
   // The sample label lying over the picture. While the view is zoomed, or the difference view
   // is on, the picture draws the label itself, scaled with it.
   void SetSample(TSampleLabel* Sample);
+  // The unmarked screenshot the difference view compares the sample with (the displayed
+  // picture carries marks).
+  void SetReference(const platform::TBitmap* Screenshot) { FReference = Screenshot; }
   void SetDifference(bool On);
   bool Difference() const { return FDifference; }
   bool DrawsSample() const;
@@ -75,9 +78,12 @@ private:
   int FZoom = 1;
   bool FDifference = false;
   QPointer<TSampleLabel> FSample;
+  const platform::TBitmap* FReference = nullptr;
 };
 
 // The sample's rendering (ink where alpha is not 0) laid over the screenshot at At: where the
-// ink's colour and the screenshot's pixel differ the result shows Mark, elsewhere the
-// screenshot. The ink is what an exact search compares; pixels without ink take no part.
-QImage MarkSampleDifference(const QImage& Screenshot, const QImage& Ink, QPoint At, QRgb Mark);
+// ink's colour and the screenshot's pixel differ the result shows Mark, elsewhere Shown (the
+// displayed picture, the screenshot when none is given). The ink is what an exact search
+// compares; pixels without ink take no part.
+QImage MarkSampleDifference(const QImage& Screenshot, const QImage& Ink, QPoint At, QRgb Mark,
+                            const QImage& Shown = {});

@@ -188,6 +188,7 @@ TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
   lbSample->hide();
   lbSample->raise();
   Image->SetSample(lbSample);
+  Image->SetReference(&bmScreenshot);
   connect(lbSample, &TSampleLabel::Changed, Image, [this] {
     if (Image->DrawsSample() || lbSample->DrawnByImage()) Image->update();
   });

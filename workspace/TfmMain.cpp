@@ -209,28 +209,26 @@ void TfmMain::ChildActivated(QMdiSubWindow* Sub) {
 }
 
 void TfmMain::FillWindowMenu() {
-  // Qt's MDI idiom: the arrangements, then one checkable entry per screenshot window.
-  Window1->clear();
-  const auto Add = [this](const char* Name, const QString& Caption, QKeySequence Key,
-                          std::function<void()> Handler) {
-    QAction* Item = Window1->addAction(Caption);
-    Item->setObjectName(QString::fromLatin1(Name));
-    if (!Key.isEmpty()) Item->setShortcut(Key);
-    connect(Item, &QAction::triggered, this, [Handler] { RunGuarded(Handler); });
-    return Item;
-  };
-  mmTile = Add("mmTile", QStringLiteral("Tile"), {}, [this] { MdiArea->tileSubWindows(); });
-  mmCascade =
-      Add("mmCascade", QStringLiteral("Cascade"), {}, [this] { MdiArea->cascadeSubWindows(); });
-  mmClose = Add("mmClose", QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W),
-                [this] { mmCloseClick(); });
-  const QList<QMdiSubWindow*> Subs = MdiArea->subWindowList();
-  mmTile->setEnabled(!Subs.isEmpty());
-  mmCascade->setEnabled(!Subs.isEmpty());
-  mmClose->setEnabled(!Subs.isEmpty());
-  if (!Subs.isEmpty()) Window1->addSeparator();
+  // Qt's MDI idiom: the arrangements, then one checkable entry per screenshot window, made
+  // afresh each time the menu opens.
+  if (!mmTile) {
+    const auto Add = [this](const char* Name, const char* Caption, std::function<void()> Handler) {
+      QAction* Item = Window1->addAction(QString::fromLatin1(Caption));
+      Item->setObjectName(QString::fromLatin1(Name));
+      connect(Item, &QAction::triggered, this, [Handler] { RunGuarded(Handler); });
+      return Item;
+    };
+    mmTile = Add("mmTile", "Tile", [this] { MdiArea->tileSubWindows(); });
+    mmCascade = Add("mmCascade", "Cascade", [this] { MdiArea->cascadeSubWindows(); });
+    mmClose = Add("mmClose", "Close", [this] { mmCloseClick(); });
+    mmClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    Window1->addSeparator();
+  }
+  for (QAction* Old : FWindowItems)
+    delete Old;
+  FWindowItems.clear();
   int Number = 0;
-  for (QMdiSubWindow* Sub : Subs) {
+  for (QMdiSubWindow* Sub : MdiArea->subWindowList()) {
     ++Number;
     QAction* Item = Window1->addAction(QStringLiteral("%1 %2").arg(Number).arg(Sub->windowTitle()));
     Item->setObjectName(QStringLiteral("mmWindow%1").arg(Number));
@@ -240,6 +238,7 @@ void TfmMain::FillWindowMenu() {
     connect(Item, &QAction::triggered, this, [this, Target] {
       if (Target) MdiArea->setActiveSubWindow(Target);
     });
+    FWindowItems.push_back(Item);
   }
 }
 
@@ -273,7 +272,10 @@ void TfmMain::ShowFindResult(const std::string& ResultText) {
 
 void TfmMain::OpenFiles(const QStringList& Paths) {
   for (const QString& Path : Paths)
-    RunGuarded([&] { NewChild()->LoadFromFile(QFileInfo(Path).absoluteFilePath()); });
+    RunGuarded([&] {
+      platform::NoteDialogFolder(Path);
+      NewChild()->LoadFromFile(QFileInfo(Path).absoluteFilePath());
+    });
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* Event) {

@@ -117,6 +117,7 @@ private:
   bool FCapturing = false;
   TWorkbenchStatus* FStatus = nullptr;
   std::vector<QPointer<QWidget>> FCaptureHidden;
+  std::vector<QAction*> FWindowItems; // owned by Window1
   std::unique_ptr<platform::THotKeys> FHotKeys;
   QPointer<QWidget> FTextTool;
   QPointer<QWidget> FImageTool;
