@@ -1,29 +1,19 @@
 // brevant-find: searches a picture for an image pattern or a drawn text, for scripts.
 #include <QGuiApplication>
 
-#include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "cli.h"
 #include "textfont.h"
+#include "x11.h"
 
 namespace {
 
-// Qt's xcb platform aborts the process when it cannot connect, so look first.
-bool X11DisplayReachable() {
-  const char* Display = std::getenv("DISPLAY");
-  if (!Display || !*Display) return false;
-  std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> Connection(
-      xcb_connect(nullptr, nullptr), &xcb_disconnect);
-  return Connection && !xcb_connection_has_error(Connection.get());
-}
-
 // Scripts read stderr as our one-line messages; Qt's own chatter (a missing XDG_RUNTIME_DIR,
-// say) is no error of the search. Critical and fatal messages still get through.
+// an image plugin's "libpng error") is no error of the search: a picture that cannot be read
+// gets our own line. Critical and fatal messages still get through.
 void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
   if (Type == QtDebugMsg || Type == QtInfoMsg || Type == QtWarningMsg) return;
   std::cerr << "brevant-find: " << Message.toStdString() << std::endl;
@@ -36,16 +26,17 @@ int main(int argc, char** argv) {
   for (int I = 1; I < argc; ++I)
     Args.emplace_back(argv[I]);
 
-  // Usage errors and --help need no application object and no display.
+  // Usage errors, --help and --version need no application object and no display.
   cli::TOptions Options;
   std::string Error;
-  if (!cli::ParseArgs(Args, Options, Error) || Options.Mode == cli::TMode::Help)
+  if (!cli::ParseArgs(Args, Options, Error) || Options.Mode == cli::TMode::Help ||
+      Options.Mode == cli::TMode::Version)
     return cli::Run(Args, std::cout, std::cerr);
 
   // Without a display the offscreen platform still reads files and draws text; --screen and
   // --clipboard then say that they need X11.
   qInstallMessageHandler(QuietQtMessages);
-  const bool X11 = X11DisplayReachable();
+  const bool X11 = platform::X11DisplayReachable();
   platform::PrepareEnvironment(!X11);
   // On a Wayland desktop Qt would pick Wayland, where the screen cannot be read; XWayland can.
   if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");

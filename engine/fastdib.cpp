@@ -316,8 +316,13 @@ void TFastDIB::FlipVertical() {
 void TFastDIB::ReadBmpFile(const std::string& FileName) {
   constexpr std::uintmax_t MaxFileBytes = std::uintmax_t(1) << 30;
   std::error_code Error;
-  if (std::filesystem::is_directory(FileName, Error))
+  // Looked at before opening: a FIFO would wait for a writer, a device might never end.
+  const std::filesystem::file_status Status = std::filesystem::status(FileName, Error);
+  if (Error) throw std::runtime_error("Cannot open file \"" + FileName + "\": " + Error.message());
+  if (std::filesystem::is_directory(Status))
     throw std::runtime_error("Cannot read file \"" + FileName + "\": it is a folder");
+  if (!std::filesystem::is_regular_file(Status))
+    throw std::runtime_error("Cannot read file \"" + FileName + "\": it is not a regular file");
   std::ifstream In(FileName, std::ios::binary);
   if (!In) throw std::runtime_error("Cannot open file \"" + FileName + "\"");
   const std::uintmax_t Size = std::filesystem::file_size(FileName, Error);

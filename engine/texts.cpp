@@ -20,6 +20,13 @@ void SplitText(std::string S, const std::string& Sep, TStrs& Parts) {
 
 namespace {
 
+// Every piece between the separators, a trailing empty one included ("a," gives "a" and "").
+TStrs SplitAll(const std::string& S, char Sep) {
+  TStrs Parts;
+  SplitText(S + Sep, std::string(1, Sep), Parts);
+  return Parts;
+}
+
 int HexDigit(char C) {
   if (C >= '0' && C <= '9') return C - '0';
   if (C >= 'a' && C <= 'f') return C - 'a' + 10;
@@ -92,6 +99,20 @@ void TextToRect(const std::string& T, TRect& R) {
   R = Result;
 }
 
+bool ReadRectText(const std::string& T, TRect& R) {
+  const TStrs Parts = SplitAll(T, ',');
+  if (Parts.size() != 4) return false;
+  std::int32_t V[4];
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto Field = StrToInt32(Parts[k]);
+    if (!Field) return false;
+    V[k] = *Field;
+  }
+  if (V[2] < 0 || V[3] < 0) return false;
+  R = TRect{V[0], V[1], V[2], V[3]};
+  return true;
+}
+
 void RectToText(const TRect& R, std::string& S) {
   S = std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
       std::to_string(R.Bottom);
@@ -136,13 +157,6 @@ TRects ResultTextToEdgeRects(const std::string& ResultText) {
 }
 
 namespace {
-
-// Every piece between the separators, a trailing empty one included ("a," gives "a" and "").
-TStrs SplitAll(const std::string& S, char Sep) {
-  TStrs Parts;
-  SplitText(S + Sep, std::string(1, Sep), Parts);
-  return Parts;
-}
 
 bool IsDigit(char C) {
   return C >= '0' && C <= '9';

@@ -18,6 +18,10 @@ void SplitText(std::string S, const std::string& Sep, TStrs& Parts);
 // R becomes x, y, w, h of the first four comma-separated fields of T (later ones are ignored),
 // or the zero rectangle when there are fewer than four or any of them does not convert.
 void TextToRect(const std::string& T, TRect& R);
+// A rectangle text held to what it should be: exactly four fields in StrToInt32's form, the
+// third and fourth (w and h) not negative. True with R as TextToRect reads it; false and R
+// unchanged otherwise.
+bool ReadRectText(const std::string& T, TRect& R);
 // S becomes Left, Top, Right and Bottom in decimal joined by ",".
 void RectToText(const TRect& R, std::string& S);
 

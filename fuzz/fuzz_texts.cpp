@@ -17,6 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   funcs::TextToRect(Back, Again);
   if (!(Again == R)) __builtin_trap(); // what RectToText writes must read back
 
+  // What the strict reader takes, the lenient one reads the same.
+  funcs::TRect Strict{5, 6, 7, 8};
+  if (funcs::ReadRectText(S, Strict)) {
+    funcs::TRect Lenient{};
+    funcs::TextToRect(S, Lenient);
+    if (!(Lenient == Strict) || Strict.Right < 0 || Strict.Bottom < 0) __builtin_trap();
+  } else if (!(Strict == funcs::TRect{5, 6, 7, 8})) {
+    __builtin_trap();
+  }
+
   (void)funcs::StrToInt32(S);
 
   // The first byte picks a separator out of the rest, so multi-byte separators get exercised.

@@ -1,6 +1,8 @@
 #include "x11.h"
 
 #include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
 #include <xcb/xcb.h>
 
 #include "xcb_util.h"
@@ -24,6 +26,15 @@ void SyncWithServer() {
       qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
   xcb_flush(Conn);
   auto Reply = xcb::Hold(xcb_get_input_focus_reply(Conn, xcb_get_input_focus(Conn), nullptr));
+}
+
+bool X11DisplayReachable(const char* Name) {
+  if (!Name) Name = std::getenv("DISPLAY");
+  // No name: no display, as for Qt.
+  if (!Name || !*Name) return false;
+  std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> Connection(
+      xcb_connect(Name, nullptr), &xcb_disconnect);
+  return Connection && !xcb_connection_has_error(Connection.get());
 }
 
 } // namespace platform

@@ -13,4 +13,8 @@ bool UseX11Backends();
 // X11.
 void SyncWithServer();
 
+// Whether an X server answers on the display Name (null: $DISPLAY), asked with xcb before any
+// application object exists: Qt's xcb platform aborts the process when it cannot connect.
+bool X11DisplayReachable(const char* Name = nullptr);
+
 } // namespace platform

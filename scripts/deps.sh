@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox xdotool xclip x11-utils x11-apps xterm imagemagick fonts-dejavu-core fonts-dejavu-extra xfonts-base
+  librsvg2-bin desktop-file-utils appstream bash-completion man-db dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,9 +2,15 @@
 
 #include <exception>
 
+#include "appicon.h"
 #include "dialogs.h"
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+  // Every window of the program, tools included, shows its own icon; the desktop finds the
+  // menu entry by this name.
+  setWindowIcon(platform::AppIcon());
+  setDesktopFileName(platform::AppId());
+}
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {
   try {

@@ -10,12 +10,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -25,6 +27,7 @@
 #include "TApplication.h"
 #include "TfmChild.h"
 #include "WorkbenchStatus.h"
+#include "appicon.h"
 #include "dialogs.h"
 #include "funcs.h"
 #include "hotkey.h"
@@ -65,6 +68,7 @@ void ShowTool(QWidget* Tool) {
 TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("fmMain"));
   setWindowTitle(QStringLiteral("Brevant Tool (Copy active window - Shift-F9)"));
+  setWindowIcon(platform::AppIcon());
   move(192, 108);
   resize(696, 480);
 
@@ -172,6 +176,7 @@ TfmChild* TfmMain::NewChild() {
   FStatus->Watch(Child);
   QMdiSubWindow* Sub = MdiArea->addSubWindow(Child);
   Sub->setAttribute(Qt::WA_DeleteOnClose);
+  Sub->setWindowIcon(platform::AppIcon());
   Sub->resize(ChildWidth, ChildHeight);
   PlaceNewChild(Sub);
   Sub->show();
@@ -301,8 +306,36 @@ void TfmMain::dropEvent(QDropEvent* Event) {
 void TfmMain::FormCreate() {
   FShotCounter = 1;
   FHotKeys = platform::THotKeys::Create();
-  FHotKeys->Register(1, Qt::ShiftModifier, Qt::Key_F9,
-                     [this](int Id) { RunGuarded([this, Id] { WMHotKey(Id); }); });
+  FHotKeyRegistered = FHotKeys->Register(1, Qt::ShiftModifier, Qt::Key_F9, [this](int Id) {
+    RunGuarded([this, Id] { WMHotKey(Id); });
+  });
+  if (!FHotKeyRegistered) ShowHotKeyUnavailable();
+}
+
+void TfmMain::ShowHotKeyUnavailable() {
+  // The caption keeps its designed text; the status bar tells what is missing.
+  FHotKeyMessage = platform::UseX11Backends()
+                       ? QStringLiteral("Shift+F9 is not available: another program holds it. "
+                                        "Use Screenshot > Copy from clipboard instead.")
+                       : QStringLiteral("Shift+F9 is not available: the hot key needs an X11 "
+                                        "session.");
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  statusBar()->setAccessibleName(QStringLiteral("Status bar"));
+  statusBar()->showMessage(FHotKeyMessage);
+}
+
+void TfmMain::ShowHotKeyNote() {
+  // Once per run, on a display where someone looks; it waits for no answer.
+  static bool Shown = false;
+  if (FHotKeyRegistered || Shown || !platform::IsX11()) return;
+  Shown = true;
+  auto* Note = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
+                               FHotKeyMessage, QMessageBox::Ok, this);
+  Note->setObjectName(QStringLiteral("HotKeyNote"));
+  Note->setAccessibleName(QStringLiteral("Hot key not available"));
+  Note->setAttribute(Qt::WA_DeleteOnClose);
+  Note->setModal(false);
+  Note->show();
 }
 
 QString TfmMain::StartupFile() {
@@ -313,6 +346,7 @@ void TfmMain::FormShow() {
   const QString Path = StartupFile();
   if (QFileInfo::exists(Path)) NewChild()->LoadFromFile(Path);
   RestoreToolPositions();
+  ShowHotKeyNote();
 }
 
 bool TfmMain::FormClose() {
@@ -396,6 +430,16 @@ void TfmMain::RunWithOwnWindowsHidden(std::function<void()> Step) {
     activateWindow();
     FCapturing = false;
   });
+}
+
+bool TfmMain::event(QEvent* Event) {
+  // Moving over a menu item clears the status bar; the missing hot key stays said.
+  if (Event->type() == QEvent::StatusTip && !FHotKeyMessage.isEmpty() &&
+      static_cast<QStatusTipEvent*>(Event)->tip().isEmpty()) {
+    statusBar()->showMessage(FHotKeyMessage);
+    return true;
+  }
+  return QMainWindow::event(Event);
 }
 
 void TfmMain::showEvent(QShowEvent* Event) {

@@ -67,6 +67,9 @@ public:
   // The start-up file ($HOME/1a.bmp) and the counter, for tests.
   static QString StartupFile();
   int ShotCounter() const { return FShotCounter; }
+  // Whether Shift+F9 is ours; when not, the status bar says so (HotKeyMessage).
+  bool HotKeyRegistered() const { return FHotKeyRegistered; }
+  QString HotKeyMessage() const { return FHotKeyMessage; }
 
   QMdiArea* MdiArea = nullptr;
   QMenu* File1 = nullptr;
@@ -95,6 +98,7 @@ signals:
   void ChildAdded(TfmChild* Child);
 
 protected:
+  bool event(QEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
@@ -109,6 +113,8 @@ private:
   void PlaceNewChild(QMdiSubWindow* Sub);
   void FillWindowMenu();
   void ZoomActive(int Step); // +1 in, -1 out, 0 actual size
+  void ShowHotKeyUnavailable();
+  void ShowHotKeyNote();
 
   int FShotCounter = 1;
   int FCascade = 0;
@@ -119,6 +125,8 @@ private:
   std::vector<QPointer<QWidget>> FCaptureHidden;
   std::vector<QAction*> FWindowItems; // owned by Window1
   std::unique_ptr<platform::THotKeys> FHotKeys;
+  bool FHotKeyRegistered = false;
+  QString FHotKeyMessage;
   QPointer<QWidget> FTextTool;
   QPointer<QWidget> FImageTool;
   QPointer<QWidget> FRectTool;

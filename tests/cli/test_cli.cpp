@@ -1,12 +1,19 @@
 // The command line: argument and font-string parsing, and whole runs on picture files.
 #include <QColor>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "bitmap.h"
@@ -133,7 +140,102 @@ INSTANTIATE_TEST_SUITE_P(
                    "--transparent is for image searches"},
         TArgsError{{"text", "Ab"}, "text needs --font \"FACE;SIZE;R,G,B;STYLES\""},
         TArgsError{{"text", "Ab", "--font", "Arial;x;0,0,0;"},
-                   "bad font string: size 'x' is not a number"}));
+                   "bad font string: size 'x' is not a number"},
+        TArgsError{{"text", "Ab", "--font", "Arial;8;0,0,0;Bold;Kerning;"},
+                   "bad font string: unknown style 'Kerning' (Bold, Italic, Underline or "
+                   "StrikeOut)"},
+        // A rectangle that is not four integers with a size of at least 0 is refused.
+        TArgsError{{"image", "a.bmp", "--rect", "abc"},
+                   "bad --rect 'abc': want X,Y,W,H, four integers, W and H not negative"},
+        TArgsError{{"image", "a.bmp", "--rect", "10,20,30"},
+                   "bad --rect '10,20,30': want X,Y,W,H, four integers, W and H not negative"},
+        TArgsError{{"image", "a.bmp", "--rect", "1,2,3,4,5"},
+                   "bad --rect '1,2,3,4,5': want X,Y,W,H, four integers, W and H not negative"},
+        TArgsError{{"image", "a.bmp", "--rect", "1,2,3,4,"},
+                   "bad --rect '1,2,3,4,': want X,Y,W,H, four integers, W and H not negative"},
+        TArgsError{{"image", "a.bmp", "--rect", "1,2,-3,4"},
+                   "bad --rect '1,2,-3,4': want X,Y,W,H, four integers, W and H not negative"},
+        TArgsError{{"image", "a.bmp", "--rect", "1,2,3,-4"},
+                   "bad --rect '1,2,3,-4': want X,Y,W,H, four integers, W and H not negative"},
+        TArgsError{{"image", "a.bmp", "--rect", "1.5,2,3,4"},
+                   "bad --rect '1.5,2,3,4': want X,Y,W,H, four integers, W and H not negative"},
+        TArgsError{{"image", "a.bmp", "--rect", "1,2,3,4x"},
+                   "bad --rect '1,2,3,4x': want X,Y,W,H, four integers, W and H not negative"},
+        TArgsError{{"image", "a.bmp", "--rect="},
+                   "bad --rect '': want X,Y,W,H, four integers, W and H not negative"},
+        TArgsError{{"text", "Ab", "--font", "A;8;0,0,0;", "--rect", "0,0,10"},
+                   "bad --rect '0,0,10': want X,Y,W,H, four integers, W and H not negative"},
+        TArgsError{{"image", "a.bmp", "--format", "xml"},
+                   "bad --format 'xml': want text, lines or json"},
+        TArgsError{{"image", "a.bmp", "--format", "JSON"},
+                   "bad --format 'JSON': want text, lines or json"},
+        TArgsError{{"image", "a.bmp", "--format"}, "--format needs a value"},
+        TArgsError{{"image", "a.bmp", "--format", "json", "--format", "json"},
+                   "--format given twice"},
+        TArgsError{{"image", "a.bmp", "--max", "0"},
+                   "bad --max '0': want a number of hits, 1 or more"},
+        TArgsError{{"image", "a.bmp", "--max", "-1"},
+                   "bad --max '-1': want a number of hits, 1 or more"},
+        TArgsError{{"image", "a.bmp", "--max", "x"},
+                   "bad --max 'x': want a number of hits, 1 or more"},
+        TArgsError{{"image", "a.bmp", "--max", "99999999999999999999"},
+                   "bad --max '99999999999999999999': want a number of hits, 1 or more"},
+        TArgsError{{"image", "a.bmp", "--max", "1", "--max", "2"}, "--max given twice"},
+        TArgsError{{"image", "a.bmp", "--center=yes"}, "--center takes no value"},
+        TArgsError{{"image", "-", "--in", "-"},
+                   "only one of the pattern and --in can be - (standard input)"}));
+
+TEST(CliArgs, NewOptionsAndTheirDefaults) {
+  cli::TOptions O;
+  std::string Error;
+  ASSERT_TRUE(cli::ParseArgs({"image", "p.png", "--in", "h.png"}, O, Error)) << Error;
+  EXPECT_EQ(O.Format, cli::TFormat::Text);
+  EXPECT_FALSE(O.Center);
+  EXPECT_EQ(cli::HitLimit(O), 0u);
+  ASSERT_TRUE(cli::ParseArgs({"image", "-", "--in", "h.png", "--format", "lines", "--center",
+                              "--max", "007", "--rect", " 1, 2,$10,0x8"},
+                             O, Error))
+      << Error;
+  EXPECT_EQ(O.Subject, "-");
+  EXPECT_EQ(O.Format, cli::TFormat::Lines);
+  EXPECT_TRUE(O.Center);
+  EXPECT_EQ(cli::HitLimit(O), 7u);
+  EXPECT_EQ(O.RectText, " 1, 2,$10,0x8"); // the forms the tool's rectangle texts accept
+  ASSERT_TRUE(cli::ParseArgs(
+      {"text", "Ab", "--font", "A;8;0,0,0;", "--in", "-", "--first", "--max", "5", "--format=json"},
+      O, Error))
+      << Error;
+  EXPECT_EQ(O.InFile, "-");
+  EXPECT_EQ(O.Format, cli::TFormat::Json);
+  EXPECT_EQ(cli::HitLimit(O), 1u);
+}
+
+TEST(CliArgs, VersionWinsAnywhereAndNeedsNothing) {
+  for (const std::vector<std::string>& Args :
+       {std::vector<std::string>{"--version"}, {"image", "--bogus", "--version"}}) {
+    cli::TOptions O;
+    std::string Error;
+    ASSERT_TRUE(cli::ParseArgs(Args, O, Error)) << Error;
+    EXPECT_EQ(O.Mode, cli::TMode::Version);
+    EXPECT_FALSE(cli::NeedsX11(O));
+    std::ostringstream Out, Err;
+    EXPECT_EQ(cli::Run(Args, Out, Err), 0);
+    EXPECT_EQ(Out.str(), "brevant-find " BREVANT_VERSION "\n");
+    EXPECT_EQ(Err.str(), "");
+  }
+}
+
+// GNU style: every line within 80 columns, every option of the program in it.
+TEST(CliRun, HelpFitsEightyColumnsAndNamesEveryOption) {
+  const std::string Help = cli::UsageText();
+  std::istringstream Lines(Help);
+  for (std::string Line; std::getline(Lines, Line);)
+    EXPECT_LE(Line.size(), 79u) << Line;
+  for (const char* Option :
+       {"--in", "--screen", "--clipboard", "--rect", "--transparent", "--font", "--first", "--max",
+        "--format", "--center", "--help", "--version", "json", "lines"})
+    EXPECT_NE(Help.find(Option), std::string::npos) << Option;
+}
 
 TEST(CliRun, HelpGoesToStdout) {
   std::ostringstream Out, Err;
@@ -176,6 +278,12 @@ protected:
     WriteFile("empty.bmp", "");
     WriteFile("text.bmp", "not a picture at all");
     WriteFile("bad.bmp", "BM but no header");
+    // A PNG cut short, and a symbolic link that points at itself through another.
+    QFile Png(Path("hay.png"));
+    ASSERT_TRUE(Png.open(QIODevice::ReadOnly));
+    WriteFile("cut.png", Png.read(60).toStdString());
+    std::filesystem::create_symlink(P("loop2.bmp"), P("loop.bmp"));
+    std::filesystem::create_symlink(P("loop.bmp"), P("loop2.bmp"));
   }
 
   void Save(const QImage& Image, const char* Name) {
@@ -207,7 +315,7 @@ protected:
 struct TImageRun {
   std::vector<std::string> Args;
   int Code;
-  const char* Out;
+  const char* Out; // all of it
 };
 
 class CliImageRuns : public CliFiles, public ::testing::WithParamInterface<TImageRun> {};
@@ -218,27 +326,115 @@ TEST_P(CliImageRuns, PrintsTheHits) {
     std::vector<std::string> Args = C.Args;
     Args.insert(Args.end(), {"--in", Hay});
     EXPECT_EQ(RunCli(Args), C.Code) << Hay << ": " << Err;
-    EXPECT_EQ(Out, std::string(C.Out) + "\n") << Hay;
+    EXPECT_EQ(Out, C.Out) << Hay;
     EXPECT_EQ(Err, "") << Hay;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliImageRuns,
-    ::testing::Values(TImageRun{{"image", "@pattern.bmp"}, 0, "4,3,3,2;12,6,3,2"},
-                      TImageRun{{"image", "@pattern.bmp", "--first"}, 0, "4,3,3,2"},
-                      TImageRun{{"image", "@pattern.bmp", "--rect", "8,0,12,10"}, 0, "12,6,3,2"},
-                      TImageRun{{"image", "@pattern.bmp", "--rect", "0,0,3,3"}, 1, ""},
-                      // An unreadable rectangle means the whole picture.
-                      TImageRun{{"image", "@pattern.bmp", "--rect", "here"}, 0, "4,3,3,2;12,6,3,2"},
-                      TImageRun{{"image", "@absent.bmp"}, 1, ""},
-                      TImageRun{{"image", "@corner.bmp"}, 1, ""},
-                      TImageRun{{"image", "@corner.bmp", "--transparent", "255,0,255"},
-                                0,
-                                "15,1,3,2;4,3,3,2;12,6,3,2"},
-                      TImageRun{{"image", "@corner.bmp", "--transparent", "255,0,0"}, 1, ""},
-                      // An empty pattern file is "no pattern": no hit, as in the tool.
-                      TImageRun{{"image", "@empty.bmp"}, 1, ""}));
+    ::testing::Values(
+        TImageRun{{"image", "@pattern.bmp"}, 0, "4,3,3,2;12,6,3,2\n"},
+        TImageRun{{"image", "@pattern.bmp", "--first"}, 0, "4,3,3,2\n"},
+        TImageRun{{"image", "@pattern.bmp", "--rect", "8,0,12,10"}, 0, "12,6,3,2\n"},
+        TImageRun{{"image", "@pattern.bmp", "--rect", "0,0,3,3"}, 1, "\n"},
+        // The zero rectangle means the whole picture, as in the tool.
+        TImageRun{{"image", "@pattern.bmp", "--rect", "0,0,0,0"}, 0, "4,3,3,2;12,6,3,2\n"},
+        TImageRun{{"image", "@absent.bmp"}, 1, "\n"}, TImageRun{{"image", "@corner.bmp"}, 1, "\n"},
+        TImageRun{{"image", "@corner.bmp", "--transparent", "255,0,255"},
+                  0,
+                  "15,1,3,2;4,3,3,2;12,6,3,2\n"},
+        TImageRun{{"image", "@corner.bmp", "--transparent", "255,0,0"}, 1, "\n"},
+        // At most N hits, in reading order; --first is --max 1.
+        TImageRun{{"image", "@corner.bmp", "--transparent", "255,0,255", "--max", "2"},
+                  0,
+                  "15,1,3,2;4,3,3,2\n"},
+        TImageRun{{"image", "@pattern.bmp", "--max=1"}, 0, "4,3,3,2\n"},
+        TImageRun{{"image", "@pattern.bmp", "--max", "99"}, 0, "4,3,3,2;12,6,3,2\n"},
+        TImageRun{{"image", "@pattern.bmp", "--max", "99", "--first"}, 0, "4,3,3,2\n"},
+        // The formats, with and without centre points (x + w/2, y + h/2 rounded down).
+        TImageRun{{"image", "@pattern.bmp", "--format", "text"}, 0, "4,3,3,2;12,6,3,2\n"},
+        TImageRun{{"image", "@pattern.bmp", "--center"}, 0, "5,4;13,7\n"},
+        TImageRun{{"image", "@pattern.bmp", "--format", "lines"}, 0, "4,3,3,2\n12,6,3,2\n"},
+        TImageRun{{"image", "@pattern.bmp", "--format=lines", "--center"}, 0, "5,4\n13,7\n"},
+        TImageRun{{"image", "@absent.bmp", "--format", "lines"}, 1, ""},
+        TImageRun{{"image", "@pattern.bmp", "--format", "json"},
+                  0,
+                  "[{\"x\":4,\"y\":3,\"w\":3,\"h\":2},{\"x\":12,\"y\":6,\"w\":3,\"h\":2}]\n"},
+        TImageRun{{"image", "@pattern.bmp", "--format", "json", "--center", "--first"},
+                  0,
+                  "[{\"x\":5,\"y\":4}]\n"},
+        TImageRun{{"image", "@absent.bmp", "--format", "json"}, 1, "[]\n"}));
+
+// What --format json prints is read by a JSON parser as the hits.
+TEST_F(CliFiles, JsonReadsBackAsTheHits) {
+  for (const bool Center : {false, true}) {
+    std::vector<std::string> Args = {"image", "@corner.bmp", "--transparent", "255,0,255",
+                                     "--in",  "@hay.png",    "--format",      "json"};
+    if (Center) Args.push_back("--center");
+    ASSERT_EQ(RunCli(Args), 0) << Err;
+    QJsonParseError Error;
+    const QJsonDocument Doc = QJsonDocument::fromJson(QByteArray::fromStdString(Out), &Error);
+    ASSERT_EQ(Error.error, QJsonParseError::NoError) << Out;
+    ASSERT_TRUE(Doc.isArray()) << Out;
+    const QJsonArray Hits = Doc.array();
+    const int Want[3][4] = {{15, 1, 3, 2}, {4, 3, 3, 2}, {12, 6, 3, 2}};
+    ASSERT_EQ(Hits.size(), 3);
+    for (int I = 0; I < 3; ++I) {
+      const QJsonObject Hit = Hits[I].toObject();
+      const auto [X, Y, W, H] = Want[I];
+      if (Center) {
+        EXPECT_EQ(Hit.keys(), (QStringList{"x", "y"}));
+        EXPECT_EQ(Hit["x"].toInt(), X + W / 2);
+        EXPECT_EQ(Hit["y"].toInt(), Y + H / 2);
+      } else {
+        EXPECT_EQ(Hit.keys(), (QStringList{"h", "w", "x", "y"}));
+        EXPECT_EQ(Hit["x"].toInt(), X);
+        EXPECT_EQ(Hit["y"].toInt(), Y);
+        EXPECT_EQ(Hit["w"].toInt(), W);
+        EXPECT_EQ(Hit["h"].toInt(), H);
+      }
+    }
+  }
+}
+
+// Patterns and pictures in every format Qt reads here, each way round; BMP through our reader.
+TEST_F(CliFiles, ReadsEveryPictureFormat) {
+  QImage Hay(Path("hay.png")), Pattern(Path("pattern.bmp"));
+  ASSERT_FALSE(Hay.isNull());
+  ASSERT_FALSE(Pattern.isNull());
+  // Qt writes no GIF: those come made.
+  for (const char* Format : {"png", "ppm"}) {
+    ASSERT_TRUE(Hay.save(Path((std::string("hay.") + Format).c_str()), Format));
+    ASSERT_TRUE(Pattern.save(Path((std::string("pattern.") + Format).c_str()), Format));
+  }
+  const std::string Gifs = BREVANT_TEST_DATA "/cli/";
+  const std::vector<std::string> Patterns = {P("pattern.bmp"), P("pattern.png"), P("pattern.ppm"),
+                                             Gifs + "pattern.gif"};
+  const std::vector<std::string> Hays = {P("hay.bmp"), P("hay.png"), P("hay.ppm"),
+                                         Gifs + "hay.gif"};
+  for (const auto& PatternFile : Patterns)
+    for (const auto& HayFile : Hays) {
+      EXPECT_EQ(RunCli({"image", PatternFile, "--in", HayFile}), 0)
+          << PatternFile << " in " << HayFile << ": " << Err;
+      EXPECT_EQ(Out, "4,3,3,2;12,6,3,2\n") << PatternFile << " in " << HayFile;
+    }
+
+  // JPEG is lossy: a pattern cut from the picture as Qt decodes it is found where it was cut.
+  QImage Photo(64, 48, QImage::Format_RGB32);
+  for (int Y = 0; Y < Photo.height(); ++Y)
+    for (int X = 0; X < Photo.width(); ++X)
+      Photo.setPixel(X, Y, qRgb(X * 4, Y * 5, (X * Y) % 256));
+  ASSERT_TRUE(Photo.save(Path("photo.jpg"), "JPEG", 80));
+  const QImage Decoded(Path("photo.jpg"));
+  ASSERT_FALSE(Decoded.isNull());
+  Save(Decoded.copy(21, 17, 9, 7), "cut.bmp");
+  ASSERT_TRUE(Decoded.copy(21, 17, 9, 7).save(Path("cut.jpg_as.png"), "PNG"));
+  for (const char* Cut : {"@cut.bmp", "@cut.jpg_as.png"}) {
+    EXPECT_EQ(RunCli({"image", Cut, "--in", "@photo.jpg", "--first"}), 0) << Cut << ": " << Err;
+    EXPECT_EQ(Out, "21,17,9,7\n") << Cut;
+  }
+}
 
 struct TInputError {
   std::vector<std::string> Args;
@@ -266,7 +462,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "brevant-find: cannot read pattern '"},
         TInputError{{"image", "@pattern.bmp", "--in", "@nothere.png"},
                     "brevant-find: input file '"},
-        TInputError{{"image", "@empty.bmp", "--in", "@nothere.png"}, "brevant-find: input file '"},
+        // A pattern file that holds nothing is refused before the picture is looked at.
+        TInputError{{"image", "@empty.bmp", "--in", "@nothere.png"},
+                    "brevant-find: pattern file is empty\n"},
+        TInputError{{"image", "@empty.bmp", "--in", "@hay.bmp"},
+                    "brevant-find: pattern file is empty\n"},
+        TInputError{{"image", "@loop.bmp", "--in", "@hay.bmp"},
+                    "brevant-find: cannot open pattern file '"},
+        TInputError{{"image", "@pattern.bmp", "--in", "@loop.bmp"},
+                    "brevant-find: cannot open input file '"},
+        TInputError{{"image", "/dev/zero", "--in", "@hay.bmp"},
+                    "brevant-find: pattern file '/dev/zero' is not a regular file\n"},
+        TInputError{{"image", "@pattern.bmp", "--in", "/dev/zero"},
+                    "brevant-find: input file '/dev/zero' is not a regular file\n"},
+        TInputError{{"image", "@", "--in", "@hay.bmp"}, "brevant-find: pattern file '"},
+        TInputError{{"image", "@cut.png", "--in", "@hay.bmp"},
+                    "brevant-find: cannot read pattern '"},
+        TInputError{{"image", "@pattern.bmp", "--in", "@cut.png"}, "brevant-find: cannot read '"},
         TInputError{{"image", "@pattern.bmp", "--in", "@text.bmp"}, "brevant-find: cannot read '"},
         TInputError{{"image", "@pattern.bmp", "--in", "@bad.bmp"}, "brevant-find: cannot read '"},
         TInputError{{"image", "@pattern.bmp", "--in", "@"}, "brevant-find: input file '"},
@@ -278,12 +490,62 @@ INSTANTIATE_TEST_SUITE_P(
         TInputError{{"text", "Ab", "--font", "A;8;0,0,0;", "--in", "@empty.bmp"},
                     "brevant-find: input file '"}));
 
+// The reason a file cannot be opened is told as the system gives it.
+TEST_F(CliFiles, SaysWhyAFileCannotBeOpened) {
+  EXPECT_EQ(RunCli({"image", "@loop.bmp", "--in", "@hay.bmp"}), 2);
+  EXPECT_EQ(Err, "brevant-find: cannot open pattern file '" + P("loop.bmp") +
+                     "': Too many levels of symbolic links\n");
+  EXPECT_EQ(RunCli({"image", "@pattern.bmp", "--in", "@loop.bmp"}), 2);
+  EXPECT_EQ(Err, "brevant-find: cannot open input file '" + P("loop.bmp") +
+                     "': Too many levels of symbolic links\n");
+  EXPECT_EQ(RunCli({"image", "@pattern.bmp", "--in", "@hay.bmp/x"}), 2);
+  EXPECT_EQ(Err,
+            "brevant-find: cannot open input file '" + P("hay.bmp") + "/x': Not a directory\n");
+}
+
+// A FIFO named on purpose (what a shell's <(...) gives) is read to its end, for the pattern and
+// for the picture.
+TEST_F(CliFiles, ReadsANamedPipe) {
+  for (const char* Role : {"pattern", "input"}) {
+    const std::string Fifo = P("fifo");
+    std::filesystem::remove(Fifo);
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    const std::string Source = P(std::string(Role) == "pattern" ? "pattern.bmp" : "hay.png");
+    std::thread Writer([&] {
+      std::ifstream In(Source, std::ios::binary);
+      std::ofstream(Fifo, std::ios::binary) << In.rdbuf();
+    });
+    const bool Pattern = std::string(Role) == "pattern";
+    const int Code =
+        RunCli({"image", Pattern ? Fifo : P("pattern.bmp"), "--in", Pattern ? P("hay.bmp") : Fifo});
+    Writer.join();
+    EXPECT_EQ(Code, 0) << Role << ": " << Err;
+    EXPECT_EQ(Out, "4,3,3,2;12,6,3,2\n") << Role;
+  }
+}
+
+// Qt's own allocation limit (128 MB) would refuse this picture; our bounds take it.
+TEST_F(CliFiles, ReadsALargePng) {
+  QImage Hay(6000, 6000, QImage::Format_RGB32);
+  Hay.fill(Qt::white);
+  const QImage Pattern(Path("hay.png"));
+  for (int Y = 0; Y < Pattern.height(); ++Y)
+    for (int X = 0; X < Pattern.width(); ++X)
+      Hay.setPixel(5900 + X, 5800 + Y, Pattern.pixel(X, Y));
+  ASSERT_TRUE(Hay.save(Path("large.png"), "PNG"));
+  Hay = QImage();
+  EXPECT_EQ(RunCli({"image", "@pattern.bmp", "--in", "@large.png"}), 0) << Err;
+  EXPECT_EQ(Out, "5904,5803,3,2;5912,5806,3,2\n");
+}
+
 // A script must not take a result it never received for a success: the output full (a full
 // disk, say) is an error.
 TEST_F(CliFiles, UnwritableOutputIsAnError) {
   for (const std::vector<std::string>& Args :
        {std::vector<std::string>{"image", P("pattern.bmp"), "--in", P("hay.bmp")},
-        std::vector<std::string>{"image", P("empty.bmp"), "--in", P("hay.bmp")},
+        std::vector<std::string>{"image", P("absent.bmp"), "--in", P("hay.bmp")},
+        std::vector<std::string>{"image", P("absent.bmp"), "--in", P("hay.bmp"), "--format",
+                                 "json"},
         std::vector<std::string>{"--help"}}) {
     std::ostream Full(nullptr); // every write fails
     std::ostringstream E;

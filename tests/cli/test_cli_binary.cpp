@@ -1,4 +1,5 @@
 // The brevant-find program itself, started without an X display.
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -44,11 +45,18 @@ protected:
     Bitmap.SaveToFile(Dir.filePath(Name).toStdString());
   }
 
-  TRunResult Run(const QStringList& Args) {
+  // Input: the bytes for standard input, or a file to read it from when Input names one.
+  TRunResult Run(const QStringList& Args, const QByteArray& Input = {},
+                 const QString& InputFile = {}) {
     QProcess P;
     P.setProcessEnvironment(Env);
     P.setWorkingDirectory(Dir.path());
+    if (!InputFile.isEmpty()) P.setStandardInputFile(InputFile);
     P.start(QStringLiteral(BREVANT_BINARY_DIR "/cli/brevant-find"), Args);
+    if (InputFile.isEmpty()) {
+      P.write(Input);
+      P.closeWriteChannel();
+    }
     TRunResult R;
     if (!P.waitForFinished(60000)) {
       P.kill();
@@ -132,6 +140,65 @@ TEST_F(CliBinary, UsageErrorsAndHelp) {
   EXPECT_EQ(R.Code, 0);
   EXPECT_TRUE(R.Out.starts_with("Usage:\n")) << R.Out;
   EXPECT_EQ(R.Err, "");
+}
+
+TEST_F(CliBinary, VersionAndHelpWithoutADisplay) {
+  TRunResult R = Run({"--version"});
+  EXPECT_EQ(R.Code, 0);
+  EXPECT_EQ(R.Out, "brevant-find " BREVANT_VERSION "\n");
+  EXPECT_EQ(R.Err, "");
+  R = Run({"--help"});
+  EXPECT_EQ(R.Code, 0);
+  EXPECT_NE(R.Out.find("--version"), std::string::npos);
+  EXPECT_EQ(R.Err, "");
+}
+
+TEST_F(CliBinary, ReadsStandardInput) {
+  QFile Pattern(Dir.filePath("pattern.bmp")), Hay(Dir.filePath("hay.png"));
+  ASSERT_TRUE(Pattern.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(Hay.open(QIODevice::ReadOnly));
+  TRunResult R = Run({"image", "-", "--in", "hay.png"}, Pattern.readAll());
+  EXPECT_EQ(R.Code, 0) << R.Err;
+  EXPECT_EQ(R.Out, "4,3,3,2\n");
+  R = Run({"image", "pattern.bmp", "--in", "-", "--format", "lines", "--center"}, Hay.readAll());
+  EXPECT_EQ(R.Code, 0) << R.Err;
+  EXPECT_EQ(R.Out, "5,4\n");
+  R = Run({"image", "-", "--in", "hay.png"});
+  EXPECT_EQ(R.Code, 2);
+  EXPECT_EQ(R.Err, "brevant-find: pattern file is empty\n");
+  // Standard input that never ends is refused once more has come than any picture may hold.
+  R = Run({"image", "pattern.bmp", "--in", "-"}, {}, "/dev/zero");
+  EXPECT_EQ(R.Code, 2);
+  EXPECT_EQ(R.Err, "brevant-find: input file '-' (standard input) is too large\n");
+}
+
+// What Qt's image plugins say about a broken file stays out of the one line of the error.
+TEST_F(CliBinary, BrokenPicturesGiveOneLine) {
+  QImage Photo(64, 64, QImage::Format_RGB32);
+  Photo.fill(qRgb(10, 200, 30));
+  ASSERT_TRUE(Photo.save(Dir.filePath("photo.jpg"), "JPEG"));
+  ASSERT_TRUE(Photo.save(Dir.filePath("photo.png"), "PNG"));
+  for (const char* Name : {"photo.jpg", "photo.png"}) {
+    QFile File(Dir.filePath(Name));
+    ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+    QByteArray Bytes = File.readAll();
+    // The headers stay, the data is broken.
+    for (qsizetype I = Bytes.size() / 3; I < Bytes.size() - 4; I += 7)
+      Bytes[I] = char(Bytes[I] ^ 0x5A);
+    Bytes.truncate(Bytes.size() * 2 / 3);
+    File.resize(0);
+    File.write(Bytes);
+    File.close();
+    for (const QStringList& Args : {QStringList{"image", "pattern.bmp", "--in", Name},
+                                    QStringList{"image", Name, "--in", "hay.bmp"}}) {
+      const TRunResult R = Run(Args);
+      const std::string Shown = Args.join(' ').toStdString();
+      EXPECT_EQ(R.Code, 2) << Shown << ": " << R.Err;
+      EXPECT_TRUE(R.Err.starts_with("brevant-find: cannot read ")) << Shown << ": " << R.Err;
+      EXPECT_NE(R.Err.find(Name), std::string::npos) << R.Err;
+      EXPECT_EQ(R.Err.find('\n'), R.Err.size() - 1) << Shown << ": " << R.Err;
+    }
+  }
 }
 
 } // namespace

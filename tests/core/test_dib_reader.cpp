@@ -4,6 +4,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -492,6 +493,36 @@ TEST_F(ReadBmpFileTest, AFileThatCannotBeReadIsAnErrorNamingIt) {
       ADD_FAILURE() << "not a bitmap fault: " << E.what();
     } catch (const std::runtime_error& E) {
       EXPECT_NE(std::string(E.what()).find(Name), std::string::npos) << E.what();
+    }
+  }
+}
+
+// The reason is told, and what is no regular file is refused before it is opened (a FIFO
+// without a writer would wait for ever).
+TEST_F(ReadBmpFileTest, SaysWhyAFileCannotBeOpened) {
+  const std::filesystem::path Loop = Dir / "loop.bmp", Back = Dir / "back.bmp",
+                              Fifo = Dir / "fifo.bmp";
+  std::filesystem::create_symlink(Back, Loop);
+  std::filesystem::create_symlink(Loop, Back);
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const struct {
+    std::filesystem::path Name;
+    const char* Reason;
+  } Cases[] = {{Dir / "missing.bmp", "No such file or directory"},
+               {Loop, "Too many levels of symbolic links"},
+               {Fifo, "it is not a regular file"},
+               {"/dev/zero", "it is not a regular file"}};
+  for (const auto& C : Cases) {
+    TFastDIB Image;
+    try {
+      Image.ReadBmpFile(C.Name.string());
+      ADD_FAILURE() << C.Name << " read";
+    } catch (const EBitmapError& E) {
+      ADD_FAILURE() << "not a bitmap fault: " << E.what();
+    } catch (const std::runtime_error& E) {
+      const std::string Message = E.what();
+      EXPECT_NE(Message.find(C.Name.string()), std::string::npos) << Message;
+      EXPECT_NE(Message.find(C.Reason), std::string::npos) << Message;
     }
   }
 }

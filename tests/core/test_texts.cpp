@@ -80,6 +80,45 @@ TEST(TextToRect, WritesAllOrNothing) {
   EXPECT_EQ(R, Zero);
 }
 
+// The rectangle texts a script may pass: four integers, the size not negative. What it takes,
+// TextToRect reads alike.
+TEST(ReadRectText, TakesOnlyFourIntegersWithASize) {
+  const struct {
+    const char* Text;
+    bool Ok;
+    TRect Rect;
+  } Cases[] = {
+      {"10,20,100,50", true, {10, 20, 100, 50}},
+      {"0,0,0,0", true, {0, 0, 0, 0}},
+      {"-5,-6,0,7", true, {-5, -6, 0, 7}},
+      {" 1, 2,$10,0x8", true, {1, 2, 16, 8}},
+      {"2147483647,-2147483648,2147483647,0", true, {INT32_MAX, INT32_MIN, INT32_MAX, 0}},
+      {"", false, {}},
+      {"abc", false, {}},
+      {"10,20,30", false, {}},
+      {"1,2,3,4,", false, {}},
+      {",1,2,3", false, {}},
+      {"1,2,3,4,5", false, {}},
+      {"1,2,-3,4", false, {}},
+      {"1,2,3,-4", false, {}},
+      {"1,2,3,4 ", false, {}},
+      {"1,2,3,$FFFFFFFF", false, {}}, // -1 as a bit pattern
+      {"1,2,3,2147483648", false, {}},
+  };
+  for (const auto& C : Cases) {
+    TRect R{9, 9, 9, 9};
+    EXPECT_EQ(ReadRectText(C.Text, R), C.Ok) << C.Text;
+    if (!C.Ok) {
+      EXPECT_EQ(R, (TRect{9, 9, 9, 9})) << C.Text;
+      continue;
+    }
+    EXPECT_EQ(R, C.Rect) << C.Text;
+    TRect Lenient;
+    TextToRect(C.Text, Lenient);
+    EXPECT_EQ(Lenient, C.Rect) << C.Text;
+  }
+}
+
 TEST(StrToInt32, ReadsTheIntegerForm) {
   EXPECT_EQ(StrToInt32("0"), 0);
   EXPECT_EQ(StrToInt32("-0"), 0);

@@ -1,0 +1,312 @@
+#include "options.h"
+
+#include <optional>
+#include <string_view>
+
+#include "colors.h"
+#include "messages.h"
+#include "version.h"
+
+namespace cli {
+
+namespace {
+
+// The options that take a value, "--name=value" or "--name value", and those that do not.
+enum class TOption { Rect, Transparent, In, Font, Format, Max, First, Screen, Clipboard, Center };
+
+struct TOptionName {
+  std::string_view Name;
+  TOption Option;
+  bool TakesValue;
+};
+
+constexpr TOptionName OptionNames[] = {{"--rect", TOption::Rect, true},
+                                       {"--transparent", TOption::Transparent, true},
+                                       {"--in", TOption::In, true},
+                                       {"--font", TOption::Font, true},
+                                       {"--format", TOption::Format, true},
+                                       {"--max", TOption::Max, true},
+                                       {"--first", TOption::First, false},
+                                       {"--screen", TOption::Screen, false},
+                                       {"--clipboard", TOption::Clipboard, false},
+                                       {"--center", TOption::Center, false}};
+
+const TOptionName* FindOption(std::string_view Name) {
+  for (const auto& O : OptionNames)
+    if (O.Name == Name) return &O;
+  return nullptr;
+}
+
+// What the loop collects before the values are checked.
+struct TRaw {
+  std::vector<std::string> Positional;
+  bool SourceGiven = false;
+  // The value options that may come once, by their place in TOption.
+  std::optional<std::string> Values[int(TOption::Max) + 1];
+};
+
+const char* const SourceClash = "give only one of --in, --screen and --clipboard";
+
+bool SetSource(TOptions& Result, TRaw& Raw, TSource Source, const std::string& File,
+               std::string& Error) {
+  if (Raw.SourceGiven && !(Result.Source == Source && Result.InFile == File)) {
+    Error = SourceClash;
+    return false;
+  }
+  Raw.SourceGiven = true;
+  Result.Source = Source;
+  Result.InFile = File;
+  return true;
+}
+
+bool ParseFormat(const std::string& Text, TFormat& Format) {
+  if (Text == "text")
+    Format = TFormat::Text;
+  else if (Text == "lines")
+    Format = TFormat::Lines;
+  else if (Text == "json")
+    Format = TFormat::Json;
+  else
+    return false;
+  return true;
+}
+
+// A whole number from 1 up; a count beyond what any picture holds is as good as all.
+bool ParseMax(const std::string& Text, std::size_t& Max) {
+  if (Text.empty() || Text.size() > 18) return false;
+  std::size_t Value = 0;
+  for (char C : Text) {
+    if (C < '0' || C > '9') return false;
+    Value = Value * 10 + std::size_t(C - '0');
+  }
+  if (Value == 0) return false;
+  Max = Value;
+  return true;
+}
+
+// The checks that need the whole command line: the command, its subject, and the values.
+bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
+  if (Raw.Positional.empty()) {
+    Error = "missing command: image or text (see --help)";
+    return false;
+  }
+  const std::string& Command = Raw.Positional[0];
+  if (Command == "image") {
+    Result.Mode = TMode::Image;
+  } else if (Command == "text") {
+    Result.Mode = TMode::Text;
+  } else {
+    Error = "unknown command " + Quoted(Command) + " (image or text; see --help)";
+    return false;
+  }
+  if (Raw.Positional.size() < 2) {
+    Error = Result.Mode == TMode::Image ? "missing pattern file" : "missing text to find";
+    return false;
+  }
+  if (Raw.Positional.size() > 2) {
+    Error = "unexpected argument " + Quoted(Raw.Positional[2]);
+    return false;
+  }
+  Result.Subject = Raw.Positional[1];
+
+  const auto& Font = Raw.Values[int(TOption::Font)];
+  const auto& Transparent = Raw.Values[int(TOption::Transparent)];
+  if (Result.Mode == TMode::Image) {
+    if (Font) {
+      Error = "--font is for text searches";
+      return false;
+    }
+    if (Transparent) {
+      std::uint8_t R = 0, G = 0, B = 0;
+      if (!funcs::TextToRgb(*Transparent, R, G, B)) {
+        Error = "bad --transparent " + Quoted(*Transparent) + ": want R,G,B, three numbers 0..255";
+        return false;
+      }
+      Result.Transparent = true;
+      Result.TransColor = funcs::MakeColorTriple(R, G, B);
+    }
+    if (Result.Subject == StdinName && Result.Source == TSource::File &&
+        Result.InFile == StdinName) {
+      Error = "only one of the pattern and --in can be - (standard input)";
+      return false;
+    }
+  } else {
+    if (Transparent) {
+      Error = "--transparent is for image searches";
+      return false;
+    }
+    if (!Font) {
+      Error = "text needs --font \"FACE;SIZE;R,G,B;STYLES\"";
+      return false;
+    }
+    funcs::TFontSettingsError FontError;
+    if (!funcs::TextToFontSettings(*Font, Result.FontSettings, FontError)) {
+      Error = FontError.Message;
+      return false;
+    }
+  }
+
+  if (const auto& Rect = Raw.Values[int(TOption::Rect)]) {
+    funcs::TRect R;
+    if (!funcs::ReadRectText(*Rect, R)) {
+      Error = "bad --rect " + Quoted(*Rect) + ": want X,Y,W,H, four integers, W and H not negative";
+      return false;
+    }
+    Result.RectText = *Rect;
+  }
+  if (const auto& Format = Raw.Values[int(TOption::Format)]) {
+    if (!ParseFormat(*Format, Result.Format)) {
+      Error = "bad --format " + Quoted(*Format) + ": want text, lines or json";
+      return false;
+    }
+  }
+  if (const auto& Max = Raw.Values[int(TOption::Max)]) {
+    if (!ParseMax(*Max, Result.Max)) {
+      Error = "bad --max " + Quoted(*Max) + ": want a number of hits, 1 or more";
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::string& Error) {
+  // "--help" or "--version" anywhere among the options wins over whatever else is wrong.
+  for (const std::string& Arg : Args) {
+    if (Arg == "--") break;
+    if (Arg == "--help" || Arg == "-h" || Arg == "--version") {
+      Options = TOptions{};
+      Options.Mode = Arg == "--version" ? TMode::Version : TMode::Help;
+      return true;
+    }
+  }
+
+  TOptions Result;
+  TRaw Raw;
+  bool OptionsEnd = false;
+  for (std::size_t I = 0; I < Args.size(); ++I) {
+    const std::string& Arg = Args[I];
+    if (OptionsEnd || Arg.size() < 2 || Arg[0] != '-') {
+      Raw.Positional.push_back(Arg);
+      continue;
+    }
+    if (Arg == "--") {
+      OptionsEnd = true;
+      continue;
+    }
+    const auto Eq = Arg.find('=');
+    const std::string Name = Arg.substr(0, Eq);
+    const TOptionName* Option = FindOption(Name);
+    if (!Option) {
+      Error = "unknown option " + Quoted(Arg) + " (see --help)";
+      return false;
+    }
+    if (!Option->TakesValue) {
+      if (Eq != std::string::npos) {
+        Error = Name + " takes no value";
+        return false;
+      }
+      switch (Option->Option) {
+      case TOption::First:
+        Result.First = true;
+        break;
+      case TOption::Center:
+        Result.Center = true;
+        break;
+      case TOption::Screen:
+      case TOption::Clipboard:
+        if (!SetSource(Result, Raw,
+                       Option->Option == TOption::Screen ? TSource::Screen : TSource::Clipboard, "",
+                       Error))
+          return false;
+        break;
+      default:
+        break;
+      }
+      continue;
+    }
+
+    std::string Value;
+    if (Eq != std::string::npos) {
+      Value = Arg.substr(Eq + 1);
+    } else {
+      // "--rect --first" is a forgotten value, not a rectangle named "--first".
+      if (I + 1 >= Args.size() || Args[I + 1].starts_with("--")) {
+        Error = Name + " needs a value";
+        return false;
+      }
+      Value = Args[++I];
+    }
+    if (Option->Option == TOption::In) {
+      if (!SetSource(Result, Raw, TSource::File, Value, Error)) return false;
+      continue;
+    }
+    auto& Slot = Raw.Values[int(Option->Option)];
+    if (Slot) {
+      Error = Name + " given twice";
+      return false;
+    }
+    Slot = Value;
+  }
+
+  if (!Complete(Raw, Result, Error)) return false;
+  Options = std::move(Result);
+  return true;
+}
+
+std::string UsageText() {
+  return "Usage:\n"
+         "  brevant-find image PATTERN.bmp [SOURCE] [OPTION]...\n"
+         "  brevant-find text TEXT --font \"FACE;SIZE;R,G,B;STYLES\" [SOURCE] [OPTION]...\n"
+         "  brevant-find --help | --version\n"
+         "Search a picture for an image pattern, or for a text drawn in a font, by exact\n"
+         "pixel comparison, and print every hit as x,y,w,h.\n"
+         "\n"
+         "PATTERN.bmp: a picture file, .bmp, .png or another format Qt reads; - reads it\n"
+         "from standard input.\n"
+         "\n"
+         "SOURCE, the picture searched:\n"
+         "      --in FILE            a picture file as above (- for standard input)\n"
+         "      --screen             the whole screen (default; needs an X11 session)\n"
+         "      --clipboard          the picture on the clipboard (only read; needs X11)\n"
+         "\n"
+         "Search:\n"
+         "      --rect X,Y,W,H       search only inside this rectangle (0,0,0,0: all)\n"
+         "      --transparent R,G,B  pattern pixels of this colour match anything\n"
+         "      --font STRING        the font settings string as Get font shows it,\n"
+         "                           e.g. \"Arial;12;255,0,0;Bold;StrikeOut;\"\n"
+         "      --first              stop at the first hit (the same as --max 1)\n"
+         "      --max N              stop after N hits\n"
+         "\n"
+         "Output:\n"
+         "      --format FORMAT      text: the hits joined by ';' on one line, an empty\n"
+         "                             line when there is none (default);\n"
+         "                           lines: one hit a line, nothing when there is none;\n"
+         "                           json: [{\"x\":X,\"y\":Y,\"w\":W,\"h\":H},...]\n"
+         "      --center             print each hit's centre x + w/2, y + h/2 (rounded\n"
+         "                           down) as x,y; in json as {\"x\":X,\"y\":Y}\n"
+         "\n"
+         "  -h, --help               show this help and exit\n"
+         "      --version            show the version and exit\n"
+         "      --                   what follows is the pattern or text, even if it\n"
+         "                           starts with -\n"
+         "\n"
+         "Exit status: 0 found, 1 not found, 2 usage error or unreadable input (one line\n"
+         "on standard error, starting with \"brevant-find: \").\n";
+}
+
+std::string VersionText() {
+  return std::string("brevant-find ") + BrevantVersion + "\n";
+}
+
+bool NeedsX11(const TOptions& Options) {
+  return (Options.Mode == TMode::Image || Options.Mode == TMode::Text) &&
+         Options.Source != TSource::File;
+}
+
+std::size_t HitLimit(const TOptions& Options) {
+  return Options.First ? 1 : Options.Max;
+}
+
+} // namespace cli

@@ -1,0 +1,223 @@
+#include "sources.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "bitmap.h"
+#include "capture.h"
+#include "dib_reader.h"
+#include "messages.h"
+#include "x11.h"
+
+namespace cli {
+
+namespace {
+
+std::string Reason(int Error) {
+  return std::strerror(Error);
+}
+
+// How messages name the file.
+std::string Named(const std::string& Path) {
+  return Path == StdinName ? std::string("'-' (standard input)") : Quoted(Path);
+}
+
+// Closes the descriptor it opened; standard input stays open.
+class TFileDescriptor {
+public:
+  explicit TFileDescriptor(int Fd, bool Owned) : FFd(Fd), FOwned(Owned) {}
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  ~TFileDescriptor() {
+    if (FOwned && FFd >= 0) ::close(FFd);
+  }
+  int Get() const { return FFd; }
+
+private:
+  int FFd;
+  bool FOwned;
+};
+
+// A file of a kind that ends and that the user may name: not a device, not a folder.
+bool Readable(mode_t Mode) {
+  return S_ISREG(Mode) || S_ISFIFO(Mode) || S_ISSOCK(Mode);
+}
+
+void RefuseKind(mode_t Mode, const std::string& Label) {
+  if (S_ISDIR(Mode)) throw EInput(Label + " is a directory");
+  if (!Readable(Mode)) throw EInput(Label + " is not a regular file");
+}
+
+// Standard error goes nowhere while it lives. Image libraries (libpng) write their complaints
+// straight to it, past Qt's message handler; the picture's failure is reported by our own line.
+class TQuietStderr {
+public:
+  TQuietStderr() {
+    std::fflush(stderr);
+    FSaved = ::dup(STDERR_FILENO);
+    const int Null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (FSaved >= 0 && Null >= 0) ::dup2(Null, STDERR_FILENO);
+    if (Null >= 0) ::close(Null);
+  }
+  TQuietStderr(const TQuietStderr&) = delete;
+  TQuietStderr& operator=(const TQuietStderr&) = delete;
+  ~TQuietStderr() {
+    if (FSaved < 0) return;
+    std::fflush(stderr);
+    ::dup2(FSaved, STDERR_FILENO);
+    ::close(FSaved);
+  }
+
+private:
+  int FSaved = -1;
+};
+
+bool IsBmp(const std::vector<std::uint8_t>& Bytes) {
+  return Bytes.size() >= 2 && Bytes[0] == 'B' && Bytes[1] == 'M';
+}
+
+// Everything up to the end, in pieces of First bytes and then of a mebibyte, joined at the end:
+// an endless input is refused when MaxFileBytes have come, without ever holding twice as much.
+std::vector<std::uint8_t> ReadAll(int Fd, std::size_t First, const std::string& Label) {
+  std::vector<std::vector<std::uint8_t>> Pieces;
+  std::size_t Total = 0;
+  for (bool End = false; !End;) {
+    std::vector<std::uint8_t> Piece(Pieces.empty() ? First : std::size_t(1) << 20);
+    std::size_t Filled = 0;
+    while (Filled < Piece.size()) {
+      const ssize_t Got = ::read(Fd, Piece.data() + Filled, Piece.size() - Filled);
+      if (Got < 0 && errno == EINTR) continue;
+      if (Got < 0) throw EInput("cannot read " + Label + ": " + Reason(errno));
+      if (Got == 0) {
+        End = true;
+        break;
+      }
+      Filled += std::size_t(Got);
+      if (Total + Filled > MaxFileBytes) throw EInput(Label + " is too large");
+    }
+    Piece.resize(Filled);
+    Total += Filled;
+    Pieces.push_back(std::move(Piece));
+  }
+  if (Pieces.size() == 1) return std::move(Pieces.front());
+  std::vector<std::uint8_t> Bytes;
+  Bytes.reserve(Total);
+  for (auto& Piece : Pieces) {
+    Bytes.insert(Bytes.end(), Piece.begin(), Piece.end());
+    std::vector<std::uint8_t>().swap(Piece);
+  }
+  return Bytes;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReadNamedFile(const std::string& Path, const std::string& What) {
+  if (Path.empty()) throw EInput(What + " file name is empty");
+  const std::string Label = What + " file " + Named(Path);
+  const bool Stdin = Path == StdinName;
+  int Fd = STDIN_FILENO;
+  if (!Stdin) {
+    // Looked at before opening: opening a device may do something, a FIFO waits for a writer.
+    struct stat Before {};
+    if (::stat(Path.c_str(), &Before) != 0) {
+      const int Error = errno;
+      if (Error == ENOENT) throw EInput(Label + " not found");
+      throw EInput("cannot open " + Label + ": " + Reason(Error));
+    }
+    RefuseKind(Before.st_mode, Label);
+    Fd = ::open(Path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0) throw EInput("cannot open " + Label + ": " + Reason(errno));
+  }
+  const TFileDescriptor File(Fd, !Stdin);
+
+  // What was opened, which may not be what was looked at a moment before.
+  struct stat Opened {};
+  if (::fstat(File.Get(), &Opened) != 0)
+    throw EInput("cannot read " + Label + ": " + Reason(errno));
+  if (!Stdin) RefuseKind(Opened.st_mode, Label);
+  if (S_ISREG(Opened.st_mode) && std::uintmax_t(Opened.st_size) > MaxFileBytes)
+    throw EInput(Label + " is too large");
+
+  // A regular file is read in one piece of its size; what has no size, in pieces.
+  const std::size_t First = S_ISREG(Opened.st_mode) && Opened.st_size > 0
+                                ? std::size_t(Opened.st_size) + 1
+                                : std::size_t(1) << 20;
+  return ReadAll(File.Get(), First, Label);
+}
+
+funcs::TFastDIB DecodePicture(const std::vector<std::uint8_t>& Bytes, const std::string& Label) {
+  funcs::TFastDIB Dib;
+  try {
+    if (IsBmp(Bytes)) {
+      funcs::ReadBmpBytes(Bytes, Dib);
+      return Dib;
+    }
+  } catch (const funcs::EBitmapError& E) {
+    throw EInput("cannot read " + Label + ": " + E.what());
+  }
+  // Qt's own limit (128 MB by default) would refuse pictures our reader takes.
+  QImageReader::setAllocationLimit(int(funcs::MaxBitmapBytes >> 20));
+  QBuffer Buffer;
+  Buffer.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(Bytes.data()),
+                                         qsizetype(Bytes.size())));
+  QImageReader Reader(&Buffer);
+  QImage Image;
+  {
+    const TQuietStderr Quiet;
+    Image = Reader.read();
+  }
+  if (Image.isNull())
+    throw EInput("cannot read " + Label + ": " + Reader.errorString().toStdString());
+  try {
+    platform::TBitmap Bitmap;
+    Bitmap.SetImage(Image);
+    Dib.CopyFromBitmap(Bitmap);
+  } catch (const funcs::EBitmapError& E) {
+    throw EInput("cannot read " + Label + ": " + E.what());
+  }
+  return Dib;
+}
+
+funcs::TFastDIB LoadPattern(const std::string& Path) {
+  const auto Bytes = ReadNamedFile(Path, "pattern");
+  if (Bytes.empty()) throw EInput("pattern file is empty");
+  funcs::TFastDIB Pattern = DecodePicture(Bytes, "pattern " + Named(Path));
+  if (Pattern.Width() == 0 || Pattern.Height() == 0)
+    throw EInput("pattern " + Named(Path) + " has no pixels");
+  return Pattern;
+}
+
+funcs::TFastDIB LoadPicture(const std::string& Path) {
+  const auto Bytes = ReadNamedFile(Path, "input");
+  if (Bytes.empty()) throw EInput("input file " + Named(Path) + " is empty");
+  return DecodePicture(Bytes, Named(Path));
+}
+
+void RequireX11(TSource Source) {
+  if (!qGuiApp || !platform::IsX11())
+    throw EInput(std::string(Source == TSource::Clipboard ? "--clipboard" : "--screen") +
+                 " needs an X11 session (no X display found)");
+}
+
+funcs::TFastDIB GrabScreen() {
+  RequireX11(TSource::Screen);
+  auto Capture = platform::TScreenCapture::Create();
+  const QRect Area = Capture->ScreenRect();
+  platform::TBitmap Bitmap;
+  if (!Area.isEmpty()) Capture->GrabArea(Area, Bitmap);
+  if (Bitmap.Empty()) throw EInput("cannot capture the screen");
+  funcs::TFastDIB Dib;
+  Dib.CopyFromBitmap(Bitmap);
+  return Dib;
+}
+
+} // namespace cli
