@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -106,6 +108,7 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   connect(Image, &TPaintBox::Paint, this, Guarded(this, &TfmImageSearch::ImagePaint));
   connect(btGetResult, &QPushButton::clicked, this,
           Guarded(this, &TfmImageSearch::btGetResultClick));
+  ScaleDesign(this);
 }
 
 void TfmImageSearch::Watch(TfmChild* Window) {
@@ -135,9 +138,24 @@ void TfmImageSearch::SetClientSize(int Width, int Height) {
 }
 
 void TfmImageSearch::FitToPattern(int Width, int Height) {
-  SetClientSize(std::max(Width + 14, 225), std::max(Height + 50, 203));
-  Image->resize(Width, Height);
+  QSize Client(std::max(Width + Scaled(14), Scaled(225)),
+               std::max(Height + Scaled(50), Scaled(203)));
+  QSize Box(Width, Height);
+  // A pattern larger than the screen: the window stays on it and the preview is scaled down.
+  if (const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    const QRect Frame = frameGeometry();
+    const QSize Border(Frame.width() - width(), Frame.height() - height());
+    const QSize Room = Screen->availableGeometry().size() - Border;
+    if (Client.width() > Room.width() || Client.height() > Room.height()) {
+      Client = Client.boundedTo(Room);
+      Box = Box.scaled(std::max(1, Client.width() - Scaled(14)),
+                       std::max(1, Client.height() - Scaled(50)), Qt::KeepAspectRatio);
+    }
+  }
+  SetClientSize(Client.width(), Client.height());
+  Image->resize(Box);
   Image->update();
+  if (isVisible()) KeepOnScreen(this);
 }
 
 void TfmImageSearch::SpeedButton1Click() {
@@ -189,7 +207,10 @@ void TfmImageSearch::ImagePaint() {
   TfmChild* W = ActiveScreenshot();
   if (!W || W->Pattern().Empty()) return;
   QPainter P(Image);
-  P.drawImage(0, 0, W->Pattern().Image());
+  if (Image->size() == W->Pattern().Image().size())
+    P.drawImage(0, 0, W->Pattern().Image());
+  else
+    P.drawImage(Image->rect(), W->Pattern().Image()); // a pattern larger than the screen
 }
 
 void TfmImageSearch::csColorClick() {

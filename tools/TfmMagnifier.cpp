@@ -64,6 +64,7 @@ TfmMagnifier::TfmMagnifier(QWidget* Parent)
       {pbMagnified, "The pixels around the pointer; the red square is the one under it"},
   });
   connect(seMagnification, &QSpinBox::valueChanged, this, [this] { Refresh(); });
+  ScaleDesign(this);
 }
 
 void TfmMagnifier::Watch(TfmChild* Window) {

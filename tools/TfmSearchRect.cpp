@@ -104,6 +104,7 @@ TfmSearchRect::TfmSearchRect(QWidget* Parent)
   Label2->setBuddy(seY->Edit());
   Label3->setBuddy(seW->Edit());
   Label4->setBuddy(seH->Edit());
+  ScaleDesign(this);
 }
 
 void TfmSearchRect::Watch(TfmChild* Window) {

@@ -110,6 +110,8 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
   for (QLabel* L : {Label1, Label3, Label2, Label4, Label5})
     L->adjustSize();
   cbFont->PreviewText = etText->text();
+  ScaleDesign(this);
+  etTextLabel->move(etText->x(), etText->y() - Scaled(3) - etTextLabel->height());
 
   connect(cbFont, &platform::TscFontComboBox::Change, this,
           Guarded(this, &TfmTextSearch::cbFontChange));

@@ -119,8 +119,9 @@ void TImage::paintEvent(QPaintEvent* Event) {
   // Only the picture pixels under the exposed area, each a block of whole pixels.
   const QRect Exposed = Event->rect();
   const QPoint First = ToPicture(Exposed.topLeft());
-  const QPoint Last = ToPicture(Exposed.bottomRight());
-  const QRect Source = QRect(First, Last).intersected(Shown.rect());
+  const QPoint End(int(std::ceil((Exposed.right() + 1) / S)),
+                   int(std::ceil((Exposed.bottom() + 1) / S)));
+  const QRect Source = QRect(First, End - QPoint(1, 1)).intersected(Shown.rect());
   if (Source.isEmpty()) return;
   const QRectF Target(FromPicture(Source.topLeft()),
                       QSizeF(Source.width() * S, Source.height() * S));

@@ -47,6 +47,10 @@ TEST_F(AppHotKeyTest, ShiftF9OpensTheWindowInFrontAsScreenShot1) {
   ASSERT_FALSE(Id.isEmpty());
   const QRect Frame = FrameOf(Id);
   ASSERT_TRUE(Frame.isValid());
+  // The screen as it is when the key is pressed: afterwards the main window comes to the front
+  // and the window's frame shows it is no longer the active one.
+  const QImage Expected = ScreenArea(Frame);
+  ASSERT_FALSE(Expected.isNull());
 
   ASSERT_EQ(RunProgram("xdotool", {"key", "shift+F9"}).ExitCode, 0);
   ASSERT_TRUE(WaitUntil([] { return fmMain->ChildCount() == 1; }));
@@ -58,8 +62,6 @@ TEST_F(AppHotKeyTest, ShiftF9OpensTheWindowInFrontAsScreenShot1) {
 
   const QImage Shot = W->Screenshot().Image();
   EXPECT_EQ(Shot.size(), Frame.size());
-  const QImage Expected = ScreenArea(Frame);
-  ASSERT_FALSE(Expected.isNull());
   EXPECT_EQ(DifferentPixels(Shot, Expected), 0);
 }
 
