@@ -148,8 +148,9 @@ void TfmImageSearch::FitToPattern(int Width, int Height) {
     const QSize Room = Screen->availableGeometry().size() - Border;
     if (Client.width() > Room.width() || Client.height() > Room.height()) {
       Client = Client.boundedTo(Room);
-      Box = Box.scaled(std::max(1, Client.width() - Scaled(14)),
-                       std::max(1, Client.height() - Scaled(50)), Qt::KeepAspectRatio);
+      // Scaled into the room below the controls, with the designed margins around it.
+      Box = Box.scaled(std::max(1, Client.width() - 2 * Image->x()),
+                       std::max(1, Client.height() - Image->y() - Image->x()), Qt::KeepAspectRatio);
     }
   }
   SetClientSize(Client.width(), Client.height());

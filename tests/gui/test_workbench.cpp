@@ -455,3 +455,43 @@ TEST(WorkbenchFonts, AFaceIsDrawnInTheFamilyTheDatabaseLists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorkbenchTest, AHugePatternKeepsTheImageToolOnTheScreen) {
+  const QRect Avail = fmImageSearch->screen()->availableGeometry();
+  const QSize Big = Avail.size() + QSize(300, 200);
+  TfmChild* W = OpenPicture(TestPicture(Big.width() + 20, Big.height() + 20));
+  fmImageSearch->move(Avail.topLeft() + QPoint(100, 100));
+  W->ImageMouseDown(Qt::LeftButton, Qt::LeftButton, 0, 0);
+  W->ImageMouseUp(Qt::LeftButton, Qt::NoButton, Big.width(), Big.height());
+  ASSERT_EQ(W->Pattern().Image().size(), Big);
+  QApplication::processEvents();
+  EXPECT_TRUE(Avail.contains(fmImageSearch->frameGeometry()))
+      << fmImageSearch->frameGeometry().width() << "x" << fmImageSearch->frameGeometry().height();
+  // The whole pattern shows, scaled down, inside the window.
+  const QSize Box = fmImageSearch->Image->size();
+  EXPECT_LT(Box.width(), Big.width());
+  EXPECT_TRUE(fmImageSearch->rect().contains(fmImageSearch->Image->geometry()));
+  EXPECT_NEAR(double(Box.width()) / Box.height(), double(Big.width()) / Big.height(), 0.05);
+}
+
+TEST(WorkbenchPalette, ThePaletteStaysOnTheScreen) {
+  platform::TColorSelector Selector;
+  Selector.resize(49, 21);
+  Selector.show();
+  const QRect Avail = Selector.screen()->availableGeometry();
+  for (QPoint Corner : {Avail.topLeft(), Avail.bottomRight() - QPoint(48, 20),
+                        QPoint(Avail.right() - 48, Avail.top())}) {
+    Selector.move(Corner);
+    QApplication::processEvents();
+    QTest::mouseClick(&Selector, Qt::LeftButton);
+    ASSERT_NE(Selector.Palette(), nullptr);
+    EXPECT_TRUE(Avail.contains(Selector.Palette()->frameGeometry()))
+        << Corner.x() << "," << Corner.y();
+    Selector.Palette()->close();
+    QApplication::processEvents();
+  }
+}
+
+} // namespace
