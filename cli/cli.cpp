@@ -48,7 +48,16 @@ funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
                                  Options.TransColor, Options.RectText, Result);
   } else {
     const funcs::TSFont& Font = Options.FontSettings.Font;
-    Found = funcs::FindTextIn(Haystack, Options.Subject, Font, FirstOnly, Options.RectText, Result);
+    const platform::TTextLook Look{Font, Options.FontSettings.Rendering, Options.Dpi};
+    funcs::TFontSettings Matched = Options.FontSettings;
+    if (Options.MatchAuto)
+      Found = funcs::FindTextAutoIn(Haystack, Options.Subject, Look, FirstOnly, Options.RectText,
+                                    Result, Matched.Rendering);
+    else
+      Found =
+          funcs::FindTextIn(Haystack, Options.Subject, Look, FirstOnly, Options.RectText, Result);
+    if (Found && Options.ShowMatch)
+      Err << "matched: " << funcs::FontSettingsToText(Matched) << '\n';
     if (!Found) NoteMissingFace(Font, Err);
   }
   funcs::TRects Hits;

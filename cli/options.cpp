@@ -2,17 +2,33 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
+#include "brevant_version.h"
 #include "colors.h"
 #include "messages.h"
-#include "version.h"
 
 namespace cli {
 
 namespace {
 
 // The options that take a value, "--name=value" or "--name value", and those that do not.
-enum class TOption { Rect, Transparent, In, Font, Format, Max, First, Screen, Clipboard, Center };
+enum class TOption {
+  Rect,
+  Transparent,
+  In,
+  Font,
+  Format,
+  Match,
+  Dpi,
+  Tolerance,
+  Max,
+  First,
+  Screen,
+  Clipboard,
+  Center,
+  ShowMatch
+};
 
 struct TOptionName {
   std::string_view Name;
@@ -25,7 +41,11 @@ constexpr TOptionName OptionNames[] = {{"--rect", TOption::Rect, true},
                                        {"--in", TOption::In, true},
                                        {"--font", TOption::Font, true},
                                        {"--format", TOption::Format, true},
+                                       {"--match", TOption::Match, true},
+                                       {"--dpi", TOption::Dpi, true},
+                                       {"--tolerance", TOption::Tolerance, true},
                                        {"--max", TOption::Max, true},
+                                       {"--show-match", TOption::ShowMatch, false},
                                        {"--first", TOption::First, false},
                                        {"--screen", TOption::Screen, false},
                                        {"--clipboard", TOption::Clipboard, false},
@@ -84,6 +104,93 @@ bool ParseMax(const std::string& Text, std::size_t& Max) {
   return true;
 }
 
+bool EqualsNoCase(std::string_view A, std::string_view B) {
+  const auto Lower = [](char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; };
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (Lower(A[I]) != Lower(B[I])) return false;
+  return true;
+}
+
+// Decimal digits with at most one '.' (Whole: none), within Min..Max; nothing else.
+std::optional<double> ParseNumber(const std::string& S, double Min, double Max, bool Whole) {
+  if (S.empty() || S.size() > 12 || S == ".") return std::nullopt;
+  int Dots = 0;
+  for (char C : S) {
+    if (C == '.')
+      ++Dots;
+    else if (C < '0' || C > '9')
+      return std::nullopt;
+  }
+  if (Dots > (Whole ? 0 : 1)) return std::nullopt;
+  const double Value = std::stod(S);
+  if (!(Value >= Min && Value <= Max)) return std::nullopt;
+  return Value;
+}
+
+std::string RenderingNames() {
+  std::string Names = "auto";
+  for (const auto& N : funcs::NamedRenderings())
+    Names += std::string(", ") + N.Name;
+  return Names;
+}
+
+// A whole point size that no screen shows: the message (exact sizes are checked by the reader).
+std::string SizeProblem(const funcs::TFontSettings& Settings, double Dpi) {
+  const funcs::TTextRendering& R = Settings.Rendering;
+  if (R.Points > 0 || R.Pixels > 0) return {};
+  const std::int32_t Size = Settings.Font.Size;
+  if (Size <= 0) return "bad font string: size " + std::to_string(Size) + " is not above 0";
+  if (Size > funcs::MaxTextPoints || Size * Dpi / 72.0 > funcs::MaxTextPixels)
+    return "bad font string: size " + std::to_string(Size) + " is too large";
+  return {};
+}
+
+// The text search's rendering options: --match, --tolerance and --dpi over the font string.
+bool CompleteRendering(TRaw& Raw, TOptions& Result, std::string& Error) {
+  funcs::TTextRendering& R = Result.FontSettings.Rendering;
+  if (const auto& Match = Raw.Values[int(TOption::Match)]) {
+    // A named rendering stands for the string's rendering words; its size and Tol= stay.
+    if (EqualsNoCase(*Match, "auto")) {
+      Result.MatchAuto = true;
+    } else if (const auto* Named = funcs::FindNamedRendering(*Match)) {
+      funcs::TTextRendering Chosen = Named->Rendering;
+      Chosen.Points = R.Points;
+      Chosen.Pixels = R.Pixels;
+      Chosen.Tolerance = R.Tolerance;
+      R = Chosen;
+    } else {
+      Error = "unknown --match " + Quoted(*Match) + " (" + RenderingNames() + ")";
+      return false;
+    }
+  }
+  if (const auto& Tolerance = Raw.Values[int(TOption::Tolerance)]) {
+    const auto Value = ParseNumber(*Tolerance, 0, 255, true);
+    if (!Value) {
+      Error = "bad --tolerance " + Quoted(*Tolerance) + ": want a whole number from 0 to 255";
+      return false;
+    }
+    R.Tolerance = int(*Value);
+  }
+  if (const auto& Dpi = Raw.Values[int(TOption::Dpi)]) {
+    const auto Value = ParseNumber(*Dpi, funcs::MinDpi, funcs::MaxDpi, false);
+    if (!Value) {
+      Error = "bad --dpi " + Quoted(*Dpi) + ": want a number from 1 to 2400";
+      return false;
+    }
+    Result.Dpi = *Value;
+  } else if (Result.Source == TSource::File) {
+    // A file gives the same answer on every machine; the screen is this one's.
+    Result.Dpi = 96;
+  }
+  const std::string Problem = SizeProblem(Result.FontSettings, Result.Dpi > 0 ? Result.Dpi : 96);
+  if (!Problem.empty()) {
+    Error = Problem;
+    return false;
+  }
+  return true;
+}
+
 // The checks that need the whole command line: the command, its subject, and the values.
 bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
   if (Raw.Positional.empty()) {
@@ -112,8 +219,16 @@ bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
   const auto& Font = Raw.Values[int(TOption::Font)];
   const auto& Transparent = Raw.Values[int(TOption::Transparent)];
   if (Result.Mode == TMode::Image) {
-    if (Font) {
-      Error = "--font is for text searches";
+    for (const auto& [Option, Name] : {std::pair{TOption::Font, "--font"},
+                                       {TOption::Match, "--match"},
+                                       {TOption::Dpi, "--dpi"},
+                                       {TOption::Tolerance, "--tolerance"}})
+      if (Raw.Values[int(Option)]) {
+        Error = std::string(Name) + " is for text searches";
+        return false;
+      }
+    if (Result.ShowMatch) {
+      Error = "--show-match is for text searches";
       return false;
     }
     if (Transparent) {
@@ -144,6 +259,7 @@ bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
       Error = FontError.Message;
       return false;
     }
+    if (!CompleteRendering(Raw, Result, Error)) return false;
   }
 
   if (const auto& Rect = Raw.Values[int(TOption::Rect)]) {
@@ -214,6 +330,9 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
       case TOption::Center:
         Result.Center = true;
         break;
+      case TOption::ShowMatch:
+        Result.ShowMatch = true;
+        break;
       case TOption::Screen:
       case TOption::Clipboard:
         if (!SetSource(Result, Raw,
@@ -255,6 +374,37 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
   return true;
 }
 
+namespace {
+
+std::string RenderingHelp() {
+  const std::string Indent(29, ' ');
+  std::string S = Indent + "auto: each below in turn, the first that finds the\n" + Indent +
+                  "text wins, in this order:\n" + Indent;
+  std::size_t Column = Indent.size();
+  const auto Auto = funcs::AutoRenderings();
+  for (std::size_t I = 0; I < Auto.size(); ++I) {
+    const std::string Name = funcs::RenderingName(Auto[I]) + (I + 1 < Auto.size() ? "," : "");
+    if (Column + Name.size() + 1 > 80) {
+      S += "\n" + Indent;
+      Column = Indent.size();
+    } else if (I > 0) {
+      S += ' ';
+      ++Column;
+    }
+    S += Name;
+    Column += Name.size();
+  }
+  S += "\n";
+  for (const auto& N : funcs::NamedRenderings()) {
+    std::string Name = N.Name;
+    Name.resize(13, ' ');
+    S += Indent + Name + N.Description + "\n";
+  }
+  return S;
+}
+
+} // namespace
+
 std::string UsageText() {
   return "Usage:\n"
          "  brevant-find image PATTERN.bmp [SOURCE] [OPTION]...\n"
@@ -275,9 +425,26 @@ std::string UsageText() {
          "      --rect X,Y,W,H       search only inside this rectangle (0,0,0,0: all)\n"
          "      --transparent R,G,B  pattern pixels of this colour match anything\n"
          "      --font STRING        the font settings string as Get font shows it,\n"
-         "                           e.g. \"Arial;12;255,0,0;Bold;StrikeOut;\"\n"
+         "                           e.g. \"Arial;12;255,0,0;Bold;StrikeOut;\"; SIZE may be\n"
+         "                           fractional points (10.5) or pixels (14px), and\n"
+         "                           rendering words may follow the styles: Kerning;\n"
+         "                           ToolkitSpacing; Smooth; Subpixel-RGB; Subpixel-BGR;\n"
+         "                           HintSlight; HintNone; Tol=N (none of them: the\n"
+         "                           plain rendering)\n"
          "      --first              stop at the first hit (the same as --max 1)\n"
          "      --max N              stop after N hits\n"
+         "\n"
+         "Text rendering:\n"
+         "      --match RENDERING    draw the text as a toolkit does instead of as the\n"
+         "                           string's rendering words say (its size and Tol=\n"
+         "                           stay):\n" +
+         RenderingHelp() +
+         "      --dpi N              points to pixels at N dots per inch, 1..2400\n"
+         "                           (default: 96 with --in, else the screen's)\n"
+         "      --tolerance N        per colour channel, 0..255 (default: fitted to the\n"
+         "                           rendering, 0 without smoothing)\n"
+         "      --show-match         print \"matched: FONTSTRING\" on standard error when\n"
+         "                           found; --font with it finds the same hits\n"
          "\n"
          "Output:\n"
          "      --format FORMAT      text: the hits joined by ';' on one line, an empty\n"
@@ -297,7 +464,7 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  return std::string("brevant-find ") + BrevantVersion + "\n";
+  return "brevant-find " BREVANT_VERSION "\n";
 }
 
 bool NeedsX11(const TOptions& Options) {

@@ -29,6 +29,12 @@ struct TOptions {
   TFormat Format = TFormat::Text;
   bool Center = false; // report each hit's centre point
   std::size_t Max = 0; // at most this many hits; 0: all
+  // Text: Auto tries the toolkits' renderings in turn (AutoRenderings); ShowMatch prints the
+  // font settings string that found the text; Dpi turns points into pixels (0: the screen's;
+  // 96 with --in unless --dpi says otherwise).
+  bool MatchAuto = false;
+  bool ShowMatch = false;
+  double Dpi = 0;
 };
 
 // A file name that means standard input.

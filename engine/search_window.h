@@ -17,11 +17,11 @@ struct TSearchWindow {
 // SearchRect holds x, y, w, h. The first column accepts x = DW but the first row refuses
 // y = DH; both last values come from the given x and y, not the corrected first ones. Sums are
 // taken in 64 bits so that huge fields cannot wrap round into the window.
-inline TSearchWindow ComputeSearchWindow(const TFastDIB& Image, const TFastDIB& Pattern,
+inline TSearchWindow ComputeSearchWindow(const TFastDIB& Image, int PatternWidth, int PatternHeight,
                                          TRect SearchRect) {
   TSearchWindow W;
-  W.PW = Pattern.Width();
-  W.PH = Pattern.Height();
+  W.PW = PatternWidth;
+  W.PH = PatternHeight;
   W.DW = Image.Width() - W.PW;
   W.DH = Image.Height() - W.PH;
   const std::int64_t x = SearchRect.Left, y = SearchRect.Top;
@@ -31,6 +31,11 @@ inline TSearchWindow ComputeSearchWindow(const TFastDIB& Image, const TFastDIB& 
   W.YFirst = (0 <= y && y < W.DH) ? int(y) : 0;
   W.YLast = (0 < yh && yh < W.DH) ? int(yh) : W.DH;
   return W;
+}
+
+inline TSearchWindow ComputeSearchWindow(const TFastDIB& Image, const TFastDIB& Pattern,
+                                         TRect SearchRect) {
+  return ComputeSearchWindow(Image, Pattern.Width(), Pattern.Height(), SearchRect);
 }
 
 // Left x, Top y + PH, Right x + PW, Bottom y.

@@ -213,14 +213,16 @@ struct TStyleWord {
 constexpr TStyleWord StyleWords[] = {
     {"Bold", fsBold}, {"Italic", fsItalic}, {"Underline", fsUnderline}, {"StrikeOut", fsStrikeOut}};
 
-// A word after the colour, applied to Settings; false when it is no word of the string.
-bool ApplyWord(const std::string& Word, TFontSettings& Settings) {
+// A word after the colour, applied to Settings; false when it is no word of the string (Error
+// empty) or a rendering word with a bad value (Error says why).
+bool ApplyWord(const std::string& Word, TFontSettings& Settings, std::string& Error) {
+  Error.clear();
   for (const auto& W : StyleWords)
     if (EqualsNoCase(Word, W.Word)) {
       Settings.Font.Style |= W.Bit;
       return true;
     }
-  return false;
+  return ApplyRenderingWord(Word, Settings.Rendering, Error);
 }
 
 // Control characters in a field would break a one-line message.
@@ -258,11 +260,35 @@ std::string FontSettingsToText(const TFontSettings& Settings, const std::string&
                   std::to_string((F.Color >> 16) & 0xFF) + ';';
   for (const auto& W : StyleWords)
     if (F.Style & W.Bit) S += std::string(W.Word) + ';';
-  return S;
+  return S + RenderingWords(Settings.Rendering);
 }
 
 std::string FontSettingsToText(const TFontSettings& Settings) {
-  return FontSettingsToText(Settings, std::to_string(Settings.Font.Size));
+  const std::string Exact = ExactSizeText(Settings.Rendering);
+  return FontSettingsToText(Settings, Exact.empty() ? std::to_string(Settings.Font.Size) : Exact);
+}
+
+bool TextToSize(const std::string& Field, std::int32_t& Points, TTextRendering& Rendering,
+                std::string& Error) {
+  if (const auto Whole = ParseSize(Field)) {
+    Points = *Whole;
+    Rendering.Points = 0;
+    Rendering.Pixels = 0;
+    return true;
+  }
+  const auto Exact = ParseExactSize(Field);
+  if (!Exact) {
+    Error = "size " + Quoted(Field) + " is not a number";
+    return false;
+  }
+  if (!Exact->Error.empty()) {
+    Error = Exact->Error;
+    return false;
+  }
+  Points = Exact->WholePoints;
+  Rendering.Points = Exact->Points;
+  Rendering.Pixels = Exact->Pixels;
+  return true;
 }
 
 bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSettingsError& Error) {
@@ -270,10 +296,11 @@ bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSett
   if (Fields[0].empty()) return Fail(Error, TFontField::Face, "", "face is empty");
   if (Fields.size() < 2 || Fields[1].empty())
     return Fail(Error, TFontField::Size, "", "size is missing");
-  const auto Size = ParseSize(Fields[1]);
-  if (!Size)
-    return Fail(Error, TFontField::Size, Fields[1],
-                "size " + Quoted(Fields[1]) + " is not a number");
+  std::int32_t Size = 0;
+  TTextRendering Rendering;
+  std::string SizeError;
+  if (!TextToSize(Fields[1], Size, Rendering, SizeError))
+    return Fail(Error, TFontField::Size, Fields[1], SizeError);
   if (Fields.size() < 3 || Fields[2].empty())
     return Fail(Error, TFontField::Colour, "", "colour is missing");
   std::uint8_t R = 0, G = 0, B = 0;
@@ -282,7 +309,8 @@ bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSett
                 "colour " + Quoted(Fields[2]) + " is not R,G,B with each 0..255");
 
   TFontSettings Result;
-  Result.Font = TSFont{Fields[0], *Size, TColor(R) | (TColor(G) << 8) | (TColor(B) << 16), 0};
+  Result.Font = TSFont{Fields[0], Size, TColor(R) | (TColor(G) << 8) | (TColor(B) << 16), 0};
+  Result.Rendering = Rendering;
   for (std::size_t I = 3; I < Fields.size(); ++I) {
     const std::string& Word = Fields[I];
     if (Word.empty()) {
@@ -290,9 +318,14 @@ bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSett
       if (I + 1 == Fields.size()) break;
       return Fail(Error, TFontField::Word, "", "empty style (two ';' in a row)");
     }
-    if (!ApplyWord(Word, Result))
+    std::string WordError;
+    if (!ApplyWord(Word, Result, WordError)) {
+      if (!WordError.empty()) return Fail(Error, TFontField::Word, Word, WordError);
       return Fail(Error, TFontField::Word, Word,
-                  "unknown style " + Quoted(Word) + " (Bold, Italic, Underline or StrikeOut)");
+                  "unknown style " + Quoted(Word) +
+                      " (Bold, Italic, Underline or StrikeOut, or a rendering word: " +
+                      RenderingWordList + ")");
+    }
   }
   Settings = std::move(Result);
   return true;

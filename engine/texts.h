@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "text_rendering.h"
 #include "types.h"
 
 namespace funcs {
@@ -45,17 +46,19 @@ TRects ResultTextToEdgeRects(const std::string& ResultText);
 // it is anything else; R, G and B are then unchanged.
 bool TextToRgb(const std::string& S, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
 
-// What a font settings string says. Words after the style words (how the text is rendered) and
-// sizes other than whole points will add their own members here.
+// What a font settings string says: the font, and how its text is rendered (the words after the
+// style words, and a size in fractional points or pixels).
 struct TFontSettings {
   TSFont Font{"Tahoma", 8, clBlack, 0}; // face, whole point size, colour, style bits
+  TTextRendering Rendering;             // the default: the plain rendering at whole points
   friend bool operator==(const TFontSettings&, const TFontSettings&) = default;
 };
 
 // The font settings string, as Get font shows it: face ";" size ";" red "," green "," blue ";"
-// then "Bold;", "Italic;", "Underline;", "StrikeOut;" for the bits set, in that order. SizeText
-// is the size field character for character (the size box as typed); without it the size is
-// written in decimal.
+// then "Bold;", "Italic;", "Underline;", "StrikeOut;" for the bits set, in that order, then the
+// rendering's words (RenderingWords). SizeText is the size field character for character (the
+// size box as typed); without it the size is the rendering's exact size ("10.5", "14px") or the
+// whole points in decimal.
 std::string FontSettingsToText(const TFontSettings& Settings, const std::string& SizeText);
 std::string FontSettingsToText(const TFontSettings& Settings);
 
@@ -71,9 +74,18 @@ struct TFontSettingsError {
 
 // Reads a font settings string: the face (not empty, taken as it is), the size (an optional sign
 // and decimal digits within 32 bits, blanks around them allowed, as the size box reads it), the
-// colour R,G,B, then words: the styles Bold, Italic, Underline and StrikeOut in any order and
-// case, repeats allowed. The final ";" may be left out. An empty or unknown word is an error
-// naming it. On failure Settings is unchanged.
+// colour R,G,B, then words: the styles Bold, Italic, Underline and StrikeOut and the rendering
+// words (ApplyRenderingWord) in any order and case, repeats allowed (the last of a kind wins).
+// The size may also be fractional points ("10.5") or pixels ("14px"), above 0 and at most
+// MaxTextPoints or MaxTextPixels; the whole points then hold the nearest whole value. The final ";"
+// may be left out. An empty or unknown word is an error naming it. On failure Settings is
+// unchanged.
 bool TextToFontSettings(const std::string& S, TFontSettings& Settings, TFontSettingsError& Error);
+
+// The size field alone, as TextToFontSettings reads it: whole points (Rendering's exact size
+// cleared), or fractional points or pixels (set in Rendering, the nearest whole points in
+// Points). False with a message ("size 'x' is not a number") and nothing changed otherwise.
+bool TextToSize(const std::string& Field, std::int32_t& Points, TTextRendering& Rendering,
+                std::string& Error);
 
 } // namespace funcs

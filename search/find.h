@@ -4,6 +4,8 @@
 #include <string>
 
 #include "fastdib.h"
+#include "text_rendering.h"
+#include "textfont.h"
 #include "types.h"
 
 namespace platform {
@@ -18,6 +20,22 @@ bool FindText(const std::string& Text, const TSFont& Font, bool FirstOnly,
               const std::string& RectText, std::string& ResultText);
 bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOnly,
                       const std::string& Text, TRect SearchRect, TRects& Rects);
+// The text drawn in the look's rendering (each of its pen phases) and searched by its coverage
+// within the rendering's tolerance, only where it can be seen. The TSFont forms above are the
+// plain rendering at the screen's DPI.
+bool FindRenderedText(const TFastDIB& Haystack, const platform::TTextLook& Look, bool FirstOnly,
+                      const std::string& Text, TRect SearchRect, TRects& Rects);
+bool FindText(const std::string& Text, const platform::TTextLook& Look, bool FirstOnly,
+              const std::string& RectText, std::string& ResultText);
+bool FindTextIn(const TFastDIB& Haystack, const std::string& Text, const platform::TTextLook& Look,
+                bool FirstOnly, const std::string& RectText, std::string& ResultText);
+// Auto: the renderings of AutoRenderings() in turn, with the look's size and explicit tolerance;
+// the hits of the first that finds any, and that rendering in Matched.
+bool FindTextAutoIn(const TFastDIB& Haystack, const std::string& Text,
+                    const platform::TTextLook& Look, bool FirstOnly, const std::string& RectText,
+                    std::string& ResultText, TTextRendering& Matched);
+bool FindTextAuto(const std::string& Text, const platform::TTextLook& Look, bool FirstOnly,
+                  const std::string& RectText, std::string& ResultText, TTextRendering& Matched);
 // The colour the text is drawn on and that the search ignores: clWhite for exactly clFuchsia
 // (all 32 bits compared), clFuchsia for every other colour.
 TColor TextBackgroundColor(TColor TextColor);

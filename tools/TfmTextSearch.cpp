@@ -1,10 +1,12 @@
 #include "TfmTextSearch.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "CopyBitmapToClipboard.h"
 #include "TForms.h"
@@ -37,10 +39,13 @@ void MakeSFont(const std::string& Name, int Size, funcs::TColor Color, std::uint
 void ApplySampleFont(TfmChild* Window) {
   if (!Window || !fmTextSearch) return;
   const TfmTextSearch* T = fmTextSearch;
-  funcs::TSFont Font;
-  MakeSFont(T->cbFont->FontName().toStdString(), T->seSize->Value(), T->csColor->Color(),
-            T->StyleFlags, Font);
-  Window->lbSample->SetSampleFont(Font);
+  platform::TTextLook Look;
+  std::string Error;
+  // A size the box cannot give keeps its old meaning here: whole points, 0 when no number.
+  if (!T->ReadLook(Look, Error))
+    MakeSFont(T->cbFont->FontName().toStdString(), T->seSize->Value(), T->csColor->Color(),
+              T->StyleFlags, Look.Font);
+  Window->lbSample->SetSampleLook(Look);
   Window->lbSample->SetCaption(T->etText->text());
 }
 
@@ -49,7 +54,7 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName("fmTextSearch");
   setWindowTitle("Text");
-  setFixedSize(225, 326);
+  setFixedSize(225, 428);
   setFont(ToolFont(font()));
   move(647, 148);
 
@@ -107,6 +112,34 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
   btGetResult->setGeometry(129, 181, 81, 22);
   cbDifference = Named(new QCheckBox("Difference", GroupBox2), "cbDifference", "Difference");
   cbDifference->setGeometry(112, 24, 97, 17);
+  // The rendering: a box of its own below the designed ones, so the tool grows downwards and
+  // nothing of the designed layout moves.
+  GroupBox3 = Named(new QGroupBox("Rendering", this), "GroupBox3", "Rendering");
+  GroupBox3->setGeometry(5, 322, 215, 102);
+  lbRendering = Named(new QLabel("Drawn as:", GroupBox3), "lbRendering", "Drawn as:");
+  lbRendering->move(8, 24);
+  cbRendering = Named(new QComboBox(GroupBox3), "cbRendering", "Drawn as:");
+  cbRendering->setGeometry(72, 20, 135, 22);
+  cbRendering->addItem("Auto");
+  for (const auto& N : funcs::NamedRenderings()) {
+    cbRendering->addItem(N.Name);
+    cbRendering->setItemData(cbRendering->count() - 1, QString(N.Description), Qt::ToolTipRole);
+  }
+  cbRendering->setCurrentIndex(1); // exact: the plain rendering
+  lbTolerance = Named(new QLabel("Tolerance:", GroupBox3), "lbTolerance", "Tolerance:");
+  lbTolerance->move(8, 52);
+  seTolerance = Named(new QSpinBox(GroupBox3), "seTolerance", "Tolerance:");
+  seTolerance->setGeometry(72, 48, 65, 22);
+  seTolerance->setRange(-1, 255);
+  seTolerance->setSpecialValueText("Fitted");
+  seTolerance->setValue(-1);
+  lbMessage = Named(new QLabel(GroupBox3), "lbMessage", "Message");
+  lbMessage->setGeometry(8, 72, 199, 28);
+  lbMessage->setWordWrap(true);
+  lbRendering->setBuddy(cbRendering);
+  lbTolerance->setBuddy(seTolerance);
+  for (QLabel* L : {lbRendering, lbTolerance})
+    L->adjustSize();
   for (QLabel* L : {Label1, Label3, Label2, Label4, Label5})
     L->adjustSize();
   cbFont->PreviewText = etText->text();
@@ -132,6 +165,10 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
           Guarded(this, &TfmTextSearch::SpeedButton1Click));
   connect(SpeedButton2, &QPushButton::clicked, this,
           Guarded(this, &TfmTextSearch::SpeedButton2Click));
+  connect(cbRendering, &QComboBox::currentIndexChanged, this,
+          Guarded(this, &TfmTextSearch::cbRenderingChange));
+  connect(seTolerance, &QSpinBox::valueChanged, this,
+          Guarded(this, &TfmTextSearch::seToleranceChange));
   connect(btGetResult, &QPushButton::clicked, this,
           Guarded(this, &TfmTextSearch::btGetResultClick));
   connect(cbDifference, &QCheckBox::toggled, this,
@@ -153,6 +190,8 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
       {cbDifference, "Mark the sample's pixels that differ from the screenshot"},
       {seX, "The sample's left edge"},
       {seY, "The sample's top edge"},
+      {cbRendering, "How the other program draws its text"},
+      {seTolerance, "How far a smoothed pixel may differ; Fitted: as the rendering needs"},
   });
 
   FormCreate();
@@ -183,7 +222,8 @@ void SetBit(std::uint8_t& Flags, std::uint8_t Bit, bool On) {
 } // namespace
 
 QString TfmTextSearch::FontSettingsString() const {
-  // The style from the boxes, the size as typed.
+  // The style from the boxes, the size as typed, then the chosen rendering's words (none for
+  // Auto before it has found anything: the plain rendering).
   std::uint8_t Style = 0;
   SetBit(Style, funcs::fsBold, cbBold->isChecked());
   SetBit(Style, funcs::fsItalic, cbItalic->isChecked());
@@ -192,7 +232,41 @@ QString TfmTextSearch::FontSettingsString() const {
   funcs::TFontSettings Settings;
   MakeSFont(cbFont->FontName().toStdString(), seSize->Value(), csColor->Color(), Style,
             Settings.Font);
+  const int Index = cbRendering->currentIndex() - 1;
+  const auto& Named = funcs::NamedRenderings();
+  if (Index >= 0 && Index < int(Named.size()))
+    Settings.Rendering = Named[std::size_t(Index)].Rendering;
+  Settings.Rendering.Tolerance = seTolerance->value();
   return QString::fromStdString(funcs::FontSettingsToText(Settings, seSize->Text().toStdString()));
+}
+
+bool TfmTextSearch::AutoChosen() const {
+  return cbRendering->currentIndex() == 0;
+}
+
+bool TfmTextSearch::ReadLook(platform::TTextLook& Look, std::string& Error) const {
+  platform::TTextLook Result;
+  MakeSFont(cbFont->FontName().toStdString(), 0, csColor->Color(), StyleFlags, Result.Font);
+  const int Index = cbRendering->currentIndex() - 1;
+  const auto& Named = funcs::NamedRenderings();
+  if (Index >= 0 && Index < int(Named.size()))
+    Result.Rendering = Named[std::size_t(Index)].Rendering;
+  Result.Rendering.Tolerance = seTolerance->value();
+  if (!funcs::TextToSize(seSize->Text().toStdString(), Result.Font.Size, Result.Rendering, Error))
+    return false;
+  const funcs::TTextRendering& R = Result.Rendering;
+  if (R.Points <= 0 && R.Pixels <= 0) {
+    if (Result.Font.Size <= 0) {
+      Error = "size " + std::to_string(Result.Font.Size) + " is not above 0";
+      return false;
+    }
+    if (Result.Font.Size > funcs::MaxTextPoints) {
+      Error = "size " + std::to_string(Result.Font.Size) + " is too large";
+      return false;
+    }
+  }
+  Look = Result;
+  return true;
 }
 
 void TfmTextSearch::RefreshSample() {
@@ -264,10 +338,29 @@ void TfmTextSearch::SpeedButton1Click() {
   CopyScreenshot(W, Copy);
   CopyBitmapToClipboard(Copy);
   const std::string RectText = SearchRectText(W);
-  funcs::TSFont Font;
-  MakeSFont(cbFont->FontName().toStdString(), seSize->Value(), csColor->Color(), StyleFlags, Font);
-  std::string Result;
-  funcs::FindText(etText->text().toStdString(), Font, cbFirst->isChecked(), RectText, Result);
+  platform::TTextLook Look;
+  std::string Error, Result;
+  if (ReadLook(Look, Error)) {
+    lbMessage->clear();
+    if (AutoChosen()) {
+      funcs::TTextRendering Matched;
+      if (funcs::FindTextAuto(etText->text().toStdString(), Look, cbFirst->isChecked(), RectText,
+                              Result, Matched)) {
+        // The choice becomes the rendering that found the text, so Get font and the sample
+        // say it.
+        const int Found =
+            cbRendering->findText(QString::fromStdString(funcs::RenderingName(Matched)));
+        if (Found > 0) cbRendering->setCurrentIndex(Found);
+      } else {
+        lbMessage->setText("Not found in any rendering");
+      }
+    } else {
+      funcs::FindText(etText->text().toStdString(), Look, cbFirst->isChecked(), RectText, Result);
+    }
+  } else {
+    // A size no screen shows: nothing is searched, and the screenshot shows no hits.
+    lbMessage->setText(QString::fromStdString("Bad size: " + Error));
+  }
   MarkHits(Copy, Result);
   DrawBitmapOnImage(W, Copy);
   ReportResult(Result, LastResult);
@@ -286,4 +379,12 @@ void TfmTextSearch::SpeedButton2Click() {
   fmShowText->etText->setText(FontSettingsString());
   fmShowText->setWindowTitle("Font settings string");
   fmShowText->ShowModal();
+}
+
+void TfmTextSearch::cbRenderingChange() {
+  RefreshSample();
+}
+
+void TfmTextSearch::seToleranceChange() {
+  RefreshSample();
 }

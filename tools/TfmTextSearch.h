@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "textfont.h"
 #include "types.h"
 
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -43,6 +46,11 @@ public:
   void SetFontControls(const std::string& Name, int Size, funcs::TColor Color, std::uint8_t Style);
   // The font settings string Get font shows.
   QString FontSettingsString() const;
+  // The font and rendering the controls say, at the screen's DPI; false with a message when
+  // the size box holds no size a screen shows.
+  bool ReadLook(platform::TTextLook& Look, std::string& Error) const;
+  // Auto is the first choice of cbRendering; the named renderings follow in their order.
+  bool AutoChosen() const;
 
   void cbFontChange();
   void seSizeChange();
@@ -62,6 +70,8 @@ public:
   void cbDifferenceClick();
   // The result text of the last Find ("" before any).
   QString LastResult;
+  void cbRenderingChange();
+  void seToleranceChange();
 
   std::uint8_t StyleFlags = 0;
 
@@ -89,6 +99,12 @@ public:
   platform::TSpinEdit* seY = nullptr;
   QPushButton* btGetResult = nullptr;
   QCheckBox* cbDifference = nullptr;
+  QGroupBox* GroupBox3 = nullptr;
+  QLabel* lbRendering = nullptr;
+  QComboBox* cbRendering = nullptr;
+  QLabel* lbTolerance = nullptr;
+  QSpinBox* seTolerance = nullptr; // -1: the tolerance fitted to the rendering
+  QLabel* lbMessage = nullptr;
 
 private:
   void RefreshSample();

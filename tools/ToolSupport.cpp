@@ -46,7 +46,7 @@ namespace {
 void ScaleChildren(QWidget* Parent) {
   for (QWidget* W : Parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (W->isWindow()) continue;
-    if (auto* Label = qobject_cast<QLabel*>(W)) {
+    if (auto* Label = qobject_cast<QLabel*>(W); Label && !Label->wordWrap()) {
       Label->move(Scaled(Label->x()), Scaled(Label->y()));
       Label->adjustSize();
       continue;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "TApplication.h"
 #include "textfont.h"
@@ -23,7 +24,11 @@ TSampleLabel::TSampleLabel(QWidget* Parent) : QLabel(Parent) {
 }
 
 void TSampleLabel::SetSampleFont(const funcs::TSFont& Font) {
-  FFont = Font;
+  SetSampleLook(platform::TTextLook{Font, {}, 0});
+}
+
+void TSampleLabel::SetSampleLook(const platform::TTextLook& Look) {
+  FLook = Look;
   FitToText();
 }
 
@@ -34,11 +39,10 @@ void TSampleLabel::SetCaption(const QString& Caption) {
 }
 
 void TSampleLabel::FitToText() {
-  // Measured as the search measures: advance width, ascent + descent.
-  const QFont Font = platform::MakeQFont(FFont);
-  setFont(Font);
-  const QFontMetrics Metrics(Font);
-  resize(Metrics.horizontalAdvance(text()), Metrics.ascent() + Metrics.descent());
+  // Measured as the search measures its cell.
+  setFont(platform::MakeLookFont(FLook));
+  const platform::TTextCell Cell = platform::MeasureText(FLook, text());
+  resize(std::max(Cell.Width, 0), std::max(Cell.Height, 0));
   update();
   emit Changed();
 }
@@ -84,13 +88,7 @@ void TSampleLabel::hideEvent(QHideEvent* Event) {
 
 void TSampleLabel::DrawText(QPainter& Painter) const {
   // Drawn as the search draws its pattern, so that what the user compares is what is sought.
-  const QFont Font = platform::MakeQFont(FFont);
-  const QFontMetrics Metrics(Font);
-  Painter.setRenderHint(QPainter::Antialiasing, false);
-  Painter.setRenderHint(QPainter::TextAntialiasing, false);
-  Painter.setFont(Font);
-  Painter.setPen(ToQColor(FFont.Color));
-  Painter.drawText(QPoint(0, Metrics.ascent()), text());
+  platform::DrawText(Painter, QPointF(0, 0), FLook, text(), ToQColor(FLook.Font.Color));
 }
 
 void TSampleLabel::mouseMoveEvent(QMouseEvent* Event) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <functional>
 
+#include "textfont.h"
 #include "types.h"
 
 class QPainter;
@@ -16,7 +17,10 @@ public:
 
   // Font name, size (points), colour and style; the label resizes to its text.
   void SetSampleFont(const funcs::TSFont& Font);
-  const funcs::TSFont& SampleFont() const { return FFont; }
+  const funcs::TSFont& SampleFont() const { return FLook.Font; }
+  // The font with its rendering (and DPI): the label draws as the search draws that look.
+  void SetSampleLook(const platform::TTextLook& Look);
+  const platform::TTextLook& SampleLook() const { return FLook; }
   void SetCaption(const QString& Caption); // resizes to the text
 
   std::function<void(Qt::MouseButtons Held, int X, int Y)> OnMouseMove;
@@ -43,6 +47,6 @@ private:
   void FitToText();
   void DrawText(QPainter& Painter) const;
 
-  funcs::TSFont FFont{"Tahoma", 8, funcs::clBlack, 0};
+  platform::TTextLook FLook;
   bool FDrawnByImage = false;
 };

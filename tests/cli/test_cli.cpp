@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "brevant_version.h"
 #include "cli.h"
 
 namespace {
@@ -141,9 +142,42 @@ INSTANTIATE_TEST_SUITE_P(
         TArgsError{{"text", "Ab"}, "text needs --font \"FACE;SIZE;R,G,B;STYLES\""},
         TArgsError{{"text", "Ab", "--font", "Arial;x;0,0,0;"},
                    "bad font string: size 'x' is not a number"},
-        TArgsError{{"text", "Ab", "--font", "Arial;8;0,0,0;Bold;Kerning;"},
-                   "bad font string: unknown style 'Kerning' (Bold, Italic, Underline or "
-                   "StrikeOut)"},
+        TArgsError{{"text", "Ab", "--font", "Arial;8;0,0,0;Bold;Kerned;"},
+                   "bad font string: unknown style 'Kerned' (Bold, Italic, Underline or "
+                   "StrikeOut, or a rendering word: Kerning, ToolkitSpacing, Smooth, "
+                   "Subpixel-RGB, Subpixel-BGR, HintSlight, HintNone, Tol=N)"},
+        // The rendering: words, options and sizes out of range.
+        TArgsError{{"text", "Ab", "--font", "Arial;8;0,0,0;Tol=256;"},
+                   "bad font string: tolerance '256' is not a number 0..255"},
+        TArgsError{{"text", "Ab", "--font", "Arial;0;0,0,0;"},
+                   "bad font string: size 0 is not above 0"},
+        TArgsError{{"text", "Ab", "--font", "Arial;-3;0,0,0;"},
+                   "bad font string: size -3 is not above 0"},
+        TArgsError{{"text", "Ab", "--font", "Arial;100000;0,0,0;"},
+                   "bad font string: size 100000 is too large"},
+        TArgsError{{"text", "Ab", "--font", "Arial;0.0;0,0,0;"},
+                   "bad font string: size '0.0' is not above 0"},
+        TArgsError{{"text", "Ab", "--font", "Arial;5000px;0,0,0;"},
+                   "bad font string: size '5000px' is above 2048px"},
+        TArgsError{{"text", "Ab", "--font", "Arial;99999999999999999999.5;0,0,0;"},
+                   "bad font string: size '99999999999999999999.5' is too large"},
+        TArgsError{{"text", "Ab", "--font", "Arial;8;0,0,0;", "--match", "motif"},
+                   "unknown --match 'motif' (auto, exact, smooth, qt, qt-smooth, qt-subpixel, "
+                   "gtk, gtk-smooth, gtk-subpixel)"},
+        TArgsError{{"text", "Ab", "--font", "Arial;8;0,0,0;", "--tolerance", "256"},
+                   "bad --tolerance '256': want a whole number from 0 to 255"},
+        TArgsError{{"text", "Ab", "--font", "Arial;8;0,0,0;", "--tolerance", "-1"},
+                   "bad --tolerance '-1': want a whole number from 0 to 255"},
+        TArgsError{{"text", "Ab", "--font", "Arial;8;0,0,0;", "--dpi", "0"},
+                   "bad --dpi '0': want a number from 1 to 2400"},
+        TArgsError{{"text", "Ab", "--font", "Arial;8;0,0,0;", "--dpi", "1e9"},
+                   "bad --dpi '1e9': want a number from 1 to 2400"},
+        TArgsError{{"text", "Ab", "--font", "Arial;8;0,0,0;", "--dpi", "100000"},
+                   "bad --dpi '100000': want a number from 1 to 2400"},
+        TArgsError{{"text", "Ab", "--font", "Arial;600;0,0,0;", "--dpi", "2400"},
+                   "bad font string: size 600 is too large"},
+        TArgsError{{"image", "p.bmp", "--match", "qt"}, "--match is for text searches"},
+        TArgsError{{"image", "p.bmp", "--show-match"}, "--show-match is for text searches"},
         // A rectangle that is not four integers with a size of at least 0 is refused.
         TArgsError{{"image", "a.bmp", "--rect", "abc"},
                    "bad --rect 'abc': want X,Y,W,H, four integers, W and H not negative"},

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bitmap.h"
+#include "brevant_version.h"
 
 namespace {
 

@@ -145,6 +145,9 @@ TEST_P(FontStringBad, NamesTheField) {
   EXPECT_EQ(Read, Before); // nothing is half written
 }
 
+#define RW                                                                                         \
+  "Kerning, ToolkitSpacing, Smooth, Subpixel-RGB, Subpixel-BGR, HintSlight, HintNone, Tol=N"
+
 constexpr TFontField Face = TFontField::Face, Size = TFontField::Size, Colour = TFontField::Colour,
                      Word = TFontField::Word;
 
@@ -158,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFontError{"Arial;x;0,0,0;", Size, "x", "bad font string: size 'x' is not a number"},
         TFontError{"Arial;abc;0,0,0;", Size, "abc", "bad font string: size 'abc' is not a number"},
         TFontError{"Arial;8 8;0,0,0;", Size, "8 8", "bad font string: size '8 8' is not a number"},
-        TFontError{"Arial;8.5;0,0,0;", Size, "8.5", "bad font string: size '8.5' is not a number"},
+        TFontError{"Arial;8.5.5;0,0,0;", Size, "8.5.5",
+                   "bad font string: size '8.5.5' is not a number"},
         TFontError{"Arial;-;0,0,0;", Size, "-", "bad font string: size '-' is not a number"},
         TFontError{"Arial;2147483648;0,0,0;", Size, "2147483648",
                    "bad font string: size '2147483648' is not a number"},
@@ -178,16 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "bad font string: colour 'red' is not R,G,B with each 0..255"},
         TFontError{"Arial;8;0,0,0;Heavy;", Word, "Heavy",
                    "bad font string: unknown style 'Heavy' (Bold, Italic, Underline or "
-                   "StrikeOut)"},
-        TFontError{"Arial;8;0,0,0;Bold;Kerning;", Word, "Kerning",
-                   "bad font string: unknown style 'Kerning' (Bold, Italic, Underline or "
-                   "StrikeOut)"},
+                   "StrikeOut, or a rendering word: " RW ")"},
+        TFontError{"Arial;8;0,0,0;Bold;Kerning2;", Word, "Kerning2",
+                   "bad font string: unknown style 'Kerning2' (Bold, Italic, Underline or "
+                   "StrikeOut, or a rendering word: " RW ")"},
         TFontError{"Arial;8;0,0,0;Bold ;", Word, "Bold ",
                    "bad font string: unknown style 'Bold ' (Bold, Italic, Underline or "
-                   "StrikeOut)"},
+                   "StrikeOut, or a rendering word: " RW ")"},
         TFontError{"Arial;8;0,0,0;Bo\nld;", Word, "Bo\nld",
                    "bad font string: unknown style 'Bo?ld' (Bold, Italic, Underline or "
-                   "StrikeOut)"},
+                   "StrikeOut, or a rendering word: " RW ")"},
         TFontError{"Arial;8;0,0,0;;Bold;", Word, "",
                    "bad font string: empty style (two ';' in a row)"},
         TFontError{"Arial;8;0,0,0;Bold;;", Word, "",

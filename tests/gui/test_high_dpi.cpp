@@ -46,7 +46,7 @@ QString Caption(QWidget* W) {
 TEST_F(HighDpiTest, NoCaptionIsWiderThanItsControl) {
   ASSERT_TRUE(HighDpi);
   ASSERT_EQ(DesignScale(), 2.0);
-  EXPECT_EQ(fmTextSearch->size(), QSize(450, 652));
+  EXPECT_EQ(fmTextSearch->size(), QSize(450, 856));
   EXPECT_EQ(fmSearchRect->size(), QSize(450, 172));
   EXPECT_EQ(fmImageSearch->size(), QSize(450, 406));
   int Checked = 0;

@@ -1,9 +1,12 @@
 // The text search tool: the font settings string, style bits, the sample label and Find.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include "CopyBitmapToClipboard.h"
@@ -66,7 +69,8 @@ TEST(MakeSFontTest, FillsEveryField) {
 TEST_F(TextToolTest, IsTheDesignedWindow) {
   EXPECT_EQ(fmTextSearch->objectName(), "fmTextSearch");
   EXPECT_EQ(fmTextSearch->windowTitle(), "Text");
-  EXPECT_EQ(fmTextSearch->size(), QSize(225, 326));
+  // The designed 225 x 326, grown downwards by the rendering box.
+  EXPECT_EQ(fmTextSearch->size(), QSize(225, 428));
   EXPECT_TRUE(fmTextSearch->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(fmTextSearch->etText->text(), "Vexilla");
   EXPECT_EQ(fmTextSearch->etTextLabel->text(), "Text to find");
@@ -240,6 +244,115 @@ TEST_F(TextToolTest, FindOutlinesTheDrawnText) {
   fmSearchRect->cbEnabled->setChecked(true);
   fmTextSearch->SpeedButton1->click();
   EXPECT_EQ(Shown(W), Shot);
+}
+
+// ---- rendering ---------------------------------------------------------------------------
+
+TEST_F(TextToolTest, RenderingControlsSitBelowTheDesignedBoxes) {
+  auto* Rendering = fmTextSearch->findChild<QComboBox*>("cbRendering");
+  auto* Tolerance = fmTextSearch->findChild<QSpinBox*>("seTolerance");
+  ASSERT_NE(Rendering, nullptr);
+  ASSERT_NE(Tolerance, nullptr);
+  EXPECT_EQ(Rendering->accessibleName(), "Drawn as:");
+  EXPECT_EQ(Tolerance->accessibleName(), "Tolerance:");
+  QStringList Items;
+  for (int I = 0; I < Rendering->count(); ++I)
+    Items << Rendering->itemText(I);
+  EXPECT_EQ(Items, QStringList({"Auto", "exact", "smooth", "qt", "qt-smooth", "qt-subpixel", "gtk",
+                                "gtk-smooth", "gtk-subpixel"}));
+  EXPECT_EQ(Rendering->currentText(), "exact");
+  EXPECT_EQ(Tolerance->value(), -1);
+  EXPECT_EQ(Tolerance->text(), "Fitted");
+  const QRect Box = fmTextSearch->GroupBox3->geometry();
+  EXPECT_GE(Box.top(), fmTextSearch->GroupBox2->geometry().bottom());
+  EXPECT_LE(Box.bottom(), fmTextSearch->height());
+}
+
+TEST_F(TextToolTest, GetFontWritesTheRenderingWords) {
+  const struct {
+    const char* Rendering;
+    int Tolerance;
+    const char* Size;
+    const char* Text;
+  } Cases[] = {
+      {"exact", -1, "8", "Tahoma;8;0,0,0;"},
+      {"Auto", -1, "8", "Tahoma;8;0,0,0;"},
+      {"qt-smooth", -1, "10.5", "Tahoma;10.5;0,0,0;Kerning;Smooth;HintSlight;"},
+      {"gtk", 12, "14px", "Tahoma;14px;0,0,0;Kerning;ToolkitSpacing;Tol=12;"},
+      {"gtk-subpixel", -1, "9", "Tahoma;9;0,0,0;Kerning;ToolkitSpacing;Subpixel-RGB;"},
+  };
+  for (const auto& C : Cases) {
+    fmTextSearch->cbRendering->setCurrentText(C.Rendering);
+    fmTextSearch->seTolerance->setValue(C.Tolerance);
+    fmTextSearch->seSize->SetText(C.Size);
+    EXPECT_EQ(GetFont().second, C.Text) << C.Rendering;
+    // What Get font writes reads back as the look the tool searches with.
+    funcs::TFontSettings Read;
+    funcs::TFontSettingsError Error;
+    ASSERT_TRUE(funcs::TextToFontSettings(C.Text, Read, Error)) << Error.Message;
+    platform::TTextLook Look;
+    std::string LookError;
+    ASSERT_TRUE(fmTextSearch->ReadLook(Look, LookError)) << LookError;
+    if (!fmTextSearch->AutoChosen()) {
+      EXPECT_EQ(Look.Rendering, Read.Rendering) << C.Rendering;
+    }
+    EXPECT_EQ(Look.Font.Size, Read.Font.Size);
+  }
+}
+
+TEST_F(TextToolTest, ABadSizeGivesAMessageAndNoSearch) {
+  TfmChild* W = OpenPicture(TestPicture(60, 40));
+  const QImage Before = W->Screenshot().Image();
+  for (const char* Size : {"0", "-4", "abc", "0.0", "5000px", "1e400"}) {
+    fmTextSearch->seSize->SetText(Size);
+    fmTextSearch->SpeedButton1->click();
+    EXPECT_TRUE(fmTextSearch->lbMessage->text().startsWith("Bad size: ")) << Size;
+    EXPECT_EQ(Shown(W), Before) << Size;
+  }
+  EXPECT_TRUE(Errors.isEmpty());
+  fmTextSearch->seSize->SetText("8");
+  fmTextSearch->SpeedButton1->click();
+  EXPECT_TRUE(fmTextSearch->lbMessage->text().isEmpty());
+}
+
+TEST_F(TextToolTest, TheSampleIsDrawnInTheChosenRendering) {
+  TfmChild* W = OpenPicture(TestPicture(200, 100));
+  TSampleLabel* L = W->lbSample;
+  ClickBox(fmTextSearch->cbShow);
+  fmTextSearch->seSize->SetText("14px");
+  fmTextSearch->cbRendering->setCurrentText("qt-smooth");
+  EXPECT_EQ(L->SampleLook().Rendering.Pixels, 14);
+  EXPECT_TRUE(L->SampleLook().Rendering.Kerning);
+  EXPECT_EQ(L->SampleLook().Rendering.Smoothing, funcs::TSmoothing::Grey);
+  const platform::TTextCell Cell = platform::MeasureText(L->SampleLook(), L->text());
+  EXPECT_EQ(L->size(), QSize(Cell.Width, Cell.Height));
+}
+
+// Smoothed text with kerning, drawn as Qt draws it: Auto finds it and the choice becomes the
+// rendering that matched, so Get font writes its words.
+TEST_F(TextToolTest, AutoFindsSmoothedTextAndKeepsTheRenderingThatMatched) {
+  const funcs::TSFont Font{"DejaVu Sans", 12, funcs::clBlack, 0};
+  QImage Picture(220, 60, QImage::Format_RGB32);
+  Picture.fill(Qt::white);
+  {
+    QPainter P(&Picture);
+    QFont F("DejaVu Sans");
+    F.setPixelSize(16);
+    F.setHintingPreference(QFont::PreferVerticalHinting);
+    F.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    P.setFont(F);
+    P.setPen(Qt::black);
+    P.drawText(QPointF(30.25, 35), "Valve To");
+  }
+  TfmChild* W = OpenPicture(Picture);
+  Offer("DejaVu Sans=TA");
+  fmTextSearch->SetFontControls("DejaVu Sans", 12, funcs::clBlack, 0);
+  fmTextSearch->etText->setText("Valve To");
+  fmTextSearch->cbRendering->setCurrentText("Auto");
+  fmTextSearch->SpeedButton1->click();
+  EXPECT_EQ(fmTextSearch->cbRendering->currentText(), "qt-smooth");
+  EXPECT_NE(Shown(W), Picture); // outlined
+  EXPECT_EQ(GetFont().second, "DejaVu Sans;12;0,0,0;Kerning;Smooth;HintSlight;");
 }
 
 } // namespace

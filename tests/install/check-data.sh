@@ -39,8 +39,10 @@ man)
       || fail "$page.1.gz carries a time stamp"
     program=$build/app/$page
     [ "$page" = brevant-find ] && program=$build/cli/$page
+    # roff writes each minus as \-; compare with them read as plain minus signs.
+    plain=$(sed 's/\\-/-/g' "$roff")
     for option in $(help_options "$program"); do
-      grep -qF -- "\\-\\-${option#--}" "$roff" || fail "$page.1 does not describe $option"
+      grep -qF -- "$option" <<<"$plain" || fail "$page.1 does not describe $option"
     done
   done
   ;;
