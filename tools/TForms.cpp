@@ -46,10 +46,22 @@ void AddFindKeys() {
     QObject::connect(Shortcut, &QShortcut::activated, fmMain,
                      [] { RunGuarded([] { FindInCurrentTool(); }); });
   }
-  QObject::connect(qApp, &QApplication::focusChanged, fmMain, [](QWidget*, QWidget* Now) {
-    if (QWidget* Tool = SearchToolOf(Now)) LastTool = Tool;
-  });
 }
+
+// A click or a key in a search tool makes it the one used last (a tool that only got the focus
+// by being shown is not used).
+class TToolUse : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    const QEvent::Type Type = Event->type();
+    if ((Type == QEvent::MouseButtonPress || Type == QEvent::KeyPress) && Watched->isWidgetType())
+      if (QWidget* Tool = SearchToolOf(static_cast<QWidget*>(Watched))) LastTool = Tool;
+    return QObject::eventFilter(Watched, Event);
+  }
+};
 
 } // namespace
 
@@ -88,6 +100,7 @@ TForms::TForms() {
     fmMagnifier->raise();
   });
   AddFindKeys();
+  qApp->installEventFilter(new TToolUse(fmMain));
   // A Find button pressed makes its tool the one F3 uses.
   QObject::connect(fmTextSearch->SpeedButton1, &QPushButton::clicked, fmMain,
                    [] { LastTool = fmTextSearch; });

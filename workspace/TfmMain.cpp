@@ -176,6 +176,11 @@ TfmChild* TfmMain::NewChild() {
   FStatus->Watch(Child);
   QMdiSubWindow* Sub = MdiArea->addSubWindow(Child);
   Sub->setAttribute(Qt::WA_DeleteOnClose);
+  // Ctrl+W is the Window menu's Close, for whichever window is active; the frame's own menu
+  // claiming it too would make the key ambiguous, and neither would run.
+  if (QMenu* System = Sub->systemMenu())
+    for (QAction* Item : System->actions())
+      if (Item->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W))) Item->setShortcuts({});
   Sub->setWindowIcon(platform::AppIcon());
   Sub->resize(ChildWidth, ChildHeight);
   PlaceNewChild(Sub);

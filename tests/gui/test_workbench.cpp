@@ -495,3 +495,31 @@ TEST(WorkbenchPalette, ThePaletteStaysOnTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorkbenchTest, KeysPressedInTheMainWindowRunTheirItems) {
+  fmMain->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fmMain));
+  OpenAnswer = WriteBmp(QStringLiteral("pressed.bmp"), TestPicture(30, 20));
+  QTest::keyClick(fmMain, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(fmMain->ChildCount(), 1);
+  QApplication::clipboard()->setImage(TestPicture(20, 10));
+  QTest::keyClick(fmMain, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(fmMain->ChildCount(), 2);
+  TfmChild* W = fmMain->ActiveChild();
+  QTest::keyClick(fmMain, Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_EQ(W->Zoom(), 2);
+  QTest::keyClick(fmMain, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(W->Zoom(), 1);
+  // F3 from the main window: the text tool, used first.
+  fmTextSearch->etText->setText(QStringLiteral("Nowhere"));
+  fmTextSearch->LastResult = QStringLiteral("stale");
+  QTest::keyClick(fmMain, Qt::Key_F3);
+  EXPECT_EQ(fmTextSearch->LastResult, "");
+  QTest::keyClick(fmMain, Qt::Key_W, Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fmMain->ChildCount(), 1);
+}
+
+} // namespace
