@@ -35,7 +35,8 @@ int Delivered(std::ostream& Out, std::ostream& Err, int Code) {
   return ExitError;
 }
 
-// The search itself; the hits as edge rectangles, in reading order, at most Limit (0: all).
+} // namespace
+
 funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
                      const std::optional<funcs::TFastDIB>& Pattern, std::ostream& Err) {
   const std::size_t Limit = HitLimit(Options);
@@ -65,8 +66,6 @@ funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
   if (Limit > 0 && Hits.size() > Limit) Hits.resize(Limit);
   return Hits;
 }
-
-} // namespace
 
 int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
   try {

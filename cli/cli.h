@@ -2,9 +2,11 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fastdib.h"
 #include "options.h"
 
 namespace cli {
@@ -12,6 +14,12 @@ namespace cli {
 // Runs the command line (arguments without the program name); writes the result to Out and
 // messages to Err. Returns the exit code: 0 found, 1 not found, 2 usage error or bad input.
 int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+
+// The search Options ask for, in a haystack the caller holds (Pattern set: an image search,
+// else a text search); the hits as edge rectangles, in reading order, at most HitLimit.
+// Notes for the user (a face that is not installed) go to Err.
+funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
+                     const std::optional<funcs::TFastDIB>& Pattern, std::ostream& Err);
 
 inline constexpr int ExitFound = 0;
 inline constexpr int ExitNotFound = 1;

@@ -15,6 +15,13 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A file that is missing or cannot be opened or read, as opposed to bytes that are no picture
+// (the Python module raises OSError for these, ValueError for the rest).
+class EFileError : public EInput {
+public:
+  using EInput::EInput;
+};
+
 // A name or value in quotes; control characters in it would break the one-line message.
 inline std::string Quoted(std::string S) {
   for (char& C : S)

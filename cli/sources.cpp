@@ -53,8 +53,8 @@ bool Readable(mode_t Mode) {
 }
 
 void RefuseKind(mode_t Mode, const std::string& Label) {
-  if (S_ISDIR(Mode)) throw EInput(Label + " is a directory");
-  if (!Readable(Mode)) throw EInput(Label + " is not a regular file");
+  if (S_ISDIR(Mode)) throw EFileError(Label + " is a directory");
+  if (!Readable(Mode)) throw EFileError(Label + " is not a regular file");
 }
 
 // Standard error goes nowhere while it lives. Image libraries (libpng) write their complaints
@@ -96,7 +96,7 @@ std::vector<std::uint8_t> ReadAll(int Fd, std::size_t First, const std::string& 
     while (Filled < Piece.size()) {
       const ssize_t Got = ::read(Fd, Piece.data() + Filled, Piece.size() - Filled);
       if (Got < 0 && errno == EINTR) continue;
-      if (Got < 0) throw EInput("cannot read " + Label + ": " + Reason(errno));
+      if (Got < 0) throw EFileError("cannot read " + Label + ": " + Reason(errno));
       if (Got == 0) {
         End = true;
         break;
@@ -130,19 +130,19 @@ std::vector<std::uint8_t> ReadNamedFile(const std::string& Path, const std::stri
     struct stat Before {};
     if (::stat(Path.c_str(), &Before) != 0) {
       const int Error = errno;
-      if (Error == ENOENT) throw EInput(Label + " not found");
-      throw EInput("cannot open " + Label + ": " + Reason(Error));
+      if (Error == ENOENT) throw EFileError(Label + " not found");
+      throw EFileError("cannot open " + Label + ": " + Reason(Error));
     }
     RefuseKind(Before.st_mode, Label);
     Fd = ::open(Path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (Fd < 0) throw EInput("cannot open " + Label + ": " + Reason(errno));
+    if (Fd < 0) throw EFileError("cannot open " + Label + ": " + Reason(errno));
   }
   const TFileDescriptor File(Fd, !Stdin);
 
   // What was opened, which may not be what was looked at a moment before.
   struct stat Opened {};
   if (::fstat(File.Get(), &Opened) != 0)
-    throw EInput("cannot read " + Label + ": " + Reason(errno));
+    throw EFileError("cannot read " + Label + ": " + Reason(errno));
   if (!Stdin) RefuseKind(Opened.st_mode, Label);
   if (S_ISREG(Opened.st_mode) && std::uintmax_t(Opened.st_size) > MaxFileBytes)
     throw EInput(Label + " is too large");

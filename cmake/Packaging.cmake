@@ -19,6 +19,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link, found by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(BREVANT_PYTHON)
+  # The Python module: Debian's python3 loads it; pictures and screenshots as NumPy arrays.
+  # Built for one Python version's extension ABI.
+  math(EXPR _next_minor "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${_next_minor})")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-numpy")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-pil")
+endif()
 # CPack puts the summary above this as the synopsis line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Brevant Tool captures a screenshot of another program's window (global hot key
@@ -29,6 +37,7 @@ runs the same exact-pixel searches that the script will run and marks every
 hit.
 .
 brevant-find runs the same searches from a shell script, on the screen, the
-clipboard or a picture file.")
+clipboard or a picture file, and the Python module brevant from a Python
+script.")
 
 include(CPack)

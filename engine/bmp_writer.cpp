@@ -1,9 +1,6 @@
 #include "bmp_writer.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
-#include <stdexcept>
 
 namespace funcs {
 
@@ -28,10 +25,8 @@ std::size_t Stride24(int Width) {
 // The headers and room for the rows, all bytes zero; no bytes for an empty picture.
 std::vector<std::uint8_t> StartFile(int Width, int Height) {
   if (Width <= 0 || Height <= 0) return {};
-  if (Width > MaxBitmapDimension || Height > MaxBitmapDimension)
-    throw EBitmapError("Bitmap is too large");
+  if (!BitmapSizeFits(Width, Height)) throw EBitmapError("Bitmap is too large");
   const std::size_t ImageSize = Stride24(Width) * std::size_t(Height);
-  if (ImageSize > std::size_t(MaxBitmapBytes)) throw EBitmapError("Bitmap is too large");
   std::vector<std::uint8_t> Out(HeadersSize + ImageSize, 0);
   std::uint8_t* P = Out.data();
   P[0] = 'B';
@@ -93,17 +88,6 @@ std::vector<std::uint8_t> EncodeBmp24(const std::uint32_t* TopDownPixels, int Wi
       PutSlot(P + 3 * std::size_t(x), Src[x]);
   }
   return Out;
-}
-
-void WriteFileBytes(const std::string& FileName, const std::vector<std::uint8_t>& Bytes) {
-  struct TCloser {
-    void operator()(std::FILE* F) const { std::fclose(F); }
-  };
-  std::unique_ptr<std::FILE, TCloser> F(std::fopen(FileName.c_str(), "wb"));
-  if (!F) throw std::runtime_error("Cannot write file \"" + FileName + "\"");
-  bool Ok = Bytes.empty() || std::fwrite(Bytes.data(), 1, Bytes.size(), F.get()) == Bytes.size();
-  Ok = std::fclose(F.release()) == 0 && Ok;
-  if (!Ok) throw std::runtime_error("Cannot write file \"" + FileName + "\"");
 }
 
 } // namespace funcs

@@ -13,7 +13,5 @@ std::vector<std::uint8_t> EncodeBmp24(const TFastDIB& Image);
 // The same from 0x00RRGGBB words, top row first (what a QImage of RGB32 holds).
 std::vector<std::uint8_t> EncodeBmp24(const std::uint32_t* TopDownPixels, int Width, int Height,
                                       std::size_t WordsPerLine);
-// Writes the bytes to a file, replacing it. Throws std::runtime_error with the path on failure.
-void WriteFileBytes(const std::string& FileName, const std::vector<std::uint8_t>& Bytes);
 
 } // namespace funcs

@@ -146,9 +146,7 @@ THeader ReadHeader(const TByteReader& R, std::uint64_t Base) {
   if (H.Width <= 0 || H.Height == 0) throw EBitmapError(kNotValid);
   // Run-length data is laid out bottom-up only.
   if (H.Height < 0 && H.Rle()) throw EBitmapError(kNotValid);
-  if (H.Width > MaxBitmapDimension || H.Rows() > MaxBitmapDimension ||
-      H.Stride() * H.Rows() > MaxBitmapBytes)
-    throw EBitmapError(kTooLarge);
+  if (!BitmapSizeFits(H.Width, H.Rows())) throw EBitmapError(kTooLarge);
 
   if (BitFields) {
     // 52 bytes and more carry the masks inside the header; the 40-byte one has them after it.

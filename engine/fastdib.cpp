@@ -144,10 +144,8 @@ void TFastDIB::Allocate(int Width, int Height, int BitsPerPixel) {
   if (!ValidDepth(Bits)) throw EBitmapError("Unsupported bitmap depth");
   if (Width < 0) throw EBitmapError("Bitmap image is not valid");
   std::int64_t Rows = Height < 0 ? -std::int64_t(Height) : std::int64_t(Height);
-  if (Width > MaxBitmapDimension || Rows > MaxBitmapDimension)
-    throw EBitmapError("Bitmap is too large");
+  if (!BitmapSizeFits(Width, Rows)) throw EBitmapError("Bitmap is too large");
   std::int64_t Stride = ((std::int64_t(Width) * Bits + 31) / 32) * 4;
-  if (Stride * Rows > MaxBitmapBytes) throw EBitmapError("Bitmap is too large");
 
   // The channel layout the new format has.
   bool HasMasks = DisplayDepth;

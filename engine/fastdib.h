@@ -23,9 +23,20 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Bounds on what a reader will allocate.
+// Bounds on what a reader will allocate. Pixels are counted at 32 bits each whatever their
+// depth: a 1-bit picture becomes a 32-bit bitmap on the screen and in the matcher, so a small
+// file's claim must be judged by that.
 inline constexpr std::int64_t MaxBitmapDimension = 65535;
 inline constexpr std::int64_t MaxBitmapBytes = std::int64_t(512) << 20;
+inline constexpr std::int64_t MaxBitmapPixels = MaxBitmapBytes / 4;
+
+// Whether a picture of that size stays within the bounds (sides of 0 count as empty, fine).
+constexpr bool BitmapSizeFits(std::int64_t Width, std::int64_t Height) {
+  if (Width < 0) Width = -Width;
+  if (Height < 0) Height = -Height;
+  return Width <= MaxBitmapDimension && Height <= MaxBitmapDimension &&
+         Width * Height <= MaxBitmapPixels;
+}
 
 class TFastDIB {
 public:

@@ -10,10 +10,14 @@
 //   free      every other pixel: not looked at.
 // A place is a hit when both hold:
 //   visible   every ring pixel differs from Ink by more than Tolerance in at least one channel.
-//             A solid area of the ink colour, and the edge of one, always has ring pixels of the
-//             ink colour inside the cell (the holes of the letters, the gaps between them), so
-//             neither gives a hit; real text is bordered by its background, whatever that is (a
-//             gradient, a picture), and an underline is part of the mask like any stroke.
+//             A solid area of the ink colour, and the edge of one, puts ink on ring pixels inside
+//             the cell (the holes of the letters, the gaps between them, the side towards the
+//             area) unless the area has the very shape of the strokes, so neither gives a hit;
+//             real text is bordered by its background, whatever that is (a gradient, a picture),
+//             and an underline is part of the mask like any stroke. The price: where another
+//             glyph touches the strokes inside the cell (a tight pair, an italic overhang, a text
+//             looked for inside a longer one whose next glyph has no side bearing), the text is
+//             not found.
 //   ink       every covered pixel lies within Tolerance, in each channel, of the background and
 //             Ink blended by its coverage: Bg + (Ink - Bg) * Cov / 255, rounded to the nearest
 //             (BlendChannel). A full pixel must therefore lie within Tolerance of Ink whatever the
@@ -54,13 +58,35 @@ struct TTextMatchOptions {
 // Every place in SearchRect (x, y, w, h, the same window rules as FindPattern) where the mask's
 // text is visible, appended to Rects as hit records in the order FindPattern reports hits. True
 // when this call appended any. A mask whose Coverage does not hold Width * Height * channels bytes,
-// or that is larger than the haystack, finds nothing. Scans the picture once, filtering places by
-// a few mask pixels with vector compares.
+// or that is larger than the haystack, finds nothing. Reads each picture row once: the row is
+// classified with vector compares into one bit per pixel (near the ink or not), and each mask
+// pixel then tests 64 places in one word operation.
 bool FindTextMask(const TFastDIB& Haystack, const TTextMask& Mask, const TTextMatchOptions& Options,
                   TRect SearchRect, TRects& Rects);
 
-// The same rules place by place, straight from the definitions above: the yardstick the fast scan
-// is tested against.
+// One mask of a batch: its options, and the list its hits are appended to.
+struct TTextSearch {
+  const TTextMask* Mask = nullptr;
+  TTextMatchOptions Options;
+  TRects* Rects = nullptr;
+};
+
+// Several masks (renderings, pen phases) in one pass over the picture: each search appends to its
+// own Rects exactly what FindTextMask with its mask and options would. Rows are read and classified
+// once for all of them (once per distinct ink and tolerance), so each further mask costs only its
+// word tests. A search without a mask or a list is passed over. True when any search appended a
+// hit.
+bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Searches,
+                   TRect SearchRect);
+
+// Whether the mask's text is visible with its column 0 on haystack column Col and its bottom row
+// on haystack row index RowIndex, straight from the definitions above. The caller keeps the cell
+// inside the picture and the mask valid.
+bool TextMaskMatchesAt(const TFastDIB& Haystack, const TTextMask& Mask,
+                       const TTextMatchOptions& Options, int Col, int RowIndex);
+
+// The same rules place by place through TextMaskMatchesAt: the yardstick the fast scan is tested
+// against.
 bool FindTextMaskReference(const TFastDIB& Haystack, const TTextMask& Mask,
                            const TTextMatchOptions& Options, TRect SearchRect, TRects& Rects);
 

@@ -55,6 +55,36 @@ TColorTriple Median(std::vector<TColorTriple> Pixels) {
 
 } // namespace
 
+bool TextMaskMatchesAt(const TFastDIB& Haystack, const TTextMask& Mask,
+                       const TTextMatchOptions& Options, int Col, int RowIndex) {
+  const int Tol = std::clamp(Options.Tolerance, 0, 255);
+  const int PW = Mask.Width, PH = Mask.Height;
+  const TMaskView M{Mask};
+  auto Pixel = [&](int Row, int C) { return Haystack.PixelAt(RowIndex + PH - 1 - Row, Col + C); };
+  bool AnyCovered = false;
+  std::vector<TColorTriple> RingPixels;
+  for (int r = 0; r < PH; ++r)
+    for (int c = 0; c < PW; ++c) {
+      AnyCovered = AnyCovered || M.Covered(r, c);
+      if (!M.Ring(r, c)) continue;
+      RingPixels.push_back(Pixel(r, c));
+      if (Near(RingPixels.back(), Options.Ink, Tol)) return false;
+    }
+  if (!AnyCovered || RingPixels.empty()) return false;
+  const TColorTriple Bg = Median(RingPixels);
+  for (int r = 0; r < PH; ++r)
+    for (int c = 0; c < PW; ++c) {
+      if (!M.Covered(r, c)) continue;
+      const TColorTriple P = Pixel(r, c);
+      for (int Ch = 0; Ch < 3; ++Ch) {
+        const int Expected =
+            BlendChannel(Channel(Bg, Ch), Channel(Options.Ink, Ch), M.Cov(r, c, Ch));
+        if (std::abs(int(Channel(P, Ch)) - Expected) > Tol) return false;
+      }
+    }
+  return true;
+}
+
 bool FindTextMaskReference(const TFastDIB& Haystack, const TTextMask& Mask,
                            const TTextMatchOptions& Options, TRect SearchRect, TRects& Rects) {
   if (Mask.Width <= 0 || Mask.Height <= 0) return false;
@@ -63,45 +93,16 @@ bool FindTextMaskReference(const TFastDIB& Haystack, const TTextMask& Mask,
     return false;
   const TSearchWindow W = ComputeSearchWindow(Haystack, Mask.Width, Mask.Height, SearchRect);
   if (W.YFirst > W.YLast || W.XFirst > W.XLast) return false;
-  const int Tol = std::clamp(Options.Tolerance, 0, 255);
   const std::size_t Limit = Options.FirstOnly     ? 1
                             : Options.MaxHits > 0 ? std::size_t(Options.MaxHits)
                                                   : 0;
-  const TMaskView M{Mask};
-
   std::size_t Hits = 0;
-  std::vector<TColorTriple> RingPixels;
-  for (int y = W.YFirst; y <= W.YLast; ++y) {
-    const int l = W.DH - y; // row index of the cell's bottom row
+  for (int y = W.YFirst; y <= W.YLast; ++y)
     for (int x = W.XFirst; x <= W.XLast; ++x) {
-      auto Pixel = [&](int Row, int Col) { return Haystack.PixelAt(l + W.PH - 1 - Row, x + Col); };
-      bool Visible = true, AnyCovered = false;
-      RingPixels.clear();
-      for (int r = 0; r < W.PH && Visible; ++r)
-        for (int c = 0; c < W.PW && Visible; ++c) {
-          AnyCovered = AnyCovered || M.Covered(r, c);
-          if (!M.Ring(r, c)) continue;
-          RingPixels.push_back(Pixel(r, c));
-          Visible = !Near(RingPixels.back(), Options.Ink, Tol);
-        }
-      if (!Visible || !AnyCovered || RingPixels.empty()) continue;
-      const TColorTriple Bg = Median(RingPixels);
-      bool Ink = true;
-      for (int r = 0; r < W.PH && Ink; ++r)
-        for (int c = 0; c < W.PW && Ink; ++c) {
-          if (!M.Covered(r, c)) continue;
-          const TColorTriple P = Pixel(r, c);
-          for (int Ch = 0; Ch < 3; ++Ch) {
-            const int Expected =
-                BlendChannel(Channel(Bg, Ch), Channel(Options.Ink, Ch), M.Cov(r, c, Ch));
-            if (std::abs(int(Channel(P, Ch)) - Expected) > Tol) Ink = false;
-          }
-        }
-      if (!Ink) continue;
+      if (!TextMaskMatchesAt(Haystack, Mask, Options, x, W.DH - y)) continue;
       Rects.push_back(HitRecord(W, x, y));
       if (++Hits == Limit) return true;
     }
-  }
   return Hits > 0;
 }
 

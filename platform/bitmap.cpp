@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "bmp_writer.h"
 #include "colorconv.h"
 #include "fastdib.h"
+#include "picture_file.h"
 
 namespace platform {
 
@@ -18,6 +18,7 @@ constexpr QRgb Black = 0xFF000000u;
 // A fresh black image, or a null one when either side is 0.
 QImage BlackImage(int Width, int Height) {
   if (Width <= 0 || Height <= 0) return {};
+  if (!funcs::BitmapSizeFits(Width, Height)) throw funcs::EBitmapError("Bitmap is too large");
   QImage Image(Width, Height, QImage::Format_RGB32);
   if (Image.isNull()) throw std::runtime_error("Bitmap is too large");
   Image.fill(Black);
@@ -216,37 +217,19 @@ void TBitmap::SetSize(int Width, int Height) {
 }
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-  funcs::TFastDIB Dib;
-  Dib.ReadBmpFile(FileName);
-  int W = Dib.Width(), H = Dib.Height() < 0 ? -Dib.Height() : Dib.Height();
-  QImage Loaded = BlackImage(W, H);
-  // Row index 0 of the pixel image is the bottom row of the picture.
-  const bool BottomUp = Dib.Height() > 0;
-  for (int Y = 0; Y < Loaded.height(); ++Y) {
-    QRgb* P = Line(Loaded, Y);
-    Dib.DecodeRow(BottomUp ? H - 1 - Y : Y, P);
-    for (int X = 0; X < W; ++X)
-      P[X] |= Black;
-  }
-  FImage = std::move(Loaded);
-  FWantWidth = W;
-  FWantHeight = H;
+  ReadPictureFile(QString::fromStdString(FileName), *this);
 }
 
 void TBitmap::SaveToFile(const std::string& FileName) const {
-  if (FImage.isNull()) {
-    funcs::WriteFileBytes(FileName, {});
-    return;
-  }
-  const auto* Words = reinterpret_cast<const std::uint32_t*>(FImage.constBits());
-  funcs::WriteFileBytes(FileName, funcs::EncodeBmp24(Words, FImage.width(), FImage.height(),
-                                                     std::size_t(FImage.bytesPerLine()) / 4));
+  WritePictureFile(*this, QString::fromStdString(FileName), TPictureFormat::Bmp);
 }
 
 void TBitmap::SetImage(const QImage& Image) {
   if (Image.isNull() || Image.width() == 0 || Image.height() == 0) {
     FImage = QImage();
   } else {
+    if (!funcs::BitmapSizeFits(Image.width(), Image.height()))
+      throw funcs::EBitmapError("Bitmap is too large");
     QImage Converted = Image.convertToFormat(QImage::Format_RGB32);
     if (Converted.isNull()) throw std::runtime_error("Bitmap is too large");
     Converted.setDevicePixelRatio(1.0);

@@ -75,7 +75,8 @@ public:
   int Width() const { return FImage.width(); }
   int Height() const { return FImage.height(); }
   bool Empty() const { return FImage.isNull(); }
-  // Resizing keeps the pixels that stay inside; new pixels are black.
+  // Resizing keeps the pixels that stay inside; new pixels are black. Throws
+  // funcs::EBitmapError past the engine's bounds, before allocating.
   void SetWidth(int Width);
   void SetHeight(int Height);
   void SetSize(int Width, int Height);
@@ -83,15 +84,18 @@ public:
   TCanvas& Canvas() { return FCanvas; }
   const TCanvas& Canvas() const { return FCanvas; }
 
-  // Through the engine's own reader. Throws funcs::EBitmapError or std::runtime_error.
+  // Any picture file (ReadPictureFile: BMP through the engine's own reader). Throws
+  // funcs::EBitmapError or std::runtime_error.
   void LoadFromFile(const std::string& FileName);
-  // Uncompressed 24-bit BMP; an empty bitmap writes an empty file. Throws std::runtime_error.
+  // Uncompressed 24-bit BMP, written whole or not at all; an empty bitmap writes an empty file.
+  // Throws std::runtime_error.
   void SaveToFile(const std::string& FileName) const;
 
   // The pixels, Format_RGB32. Null when empty.
   const QImage& Image() const { return FImage; }
   QImage& Image() { return FImage; }
-  void SetImage(const QImage& Image); // converted to Format_RGB32
+  // Converted to Format_RGB32. Throws funcs::EBitmapError past the engine's bounds.
+  void SetImage(const QImage& Image);
 
 private:
   QImage FImage;

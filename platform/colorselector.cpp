@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dialogs.h"
 #include <algorithm>
 
 namespace platform {
@@ -179,8 +180,10 @@ void TColorSelector::DropDown(bool ForKeyboard) {
   More->setAccessibleName(More->text());
   connect(More, &QPushButton::clicked, this, [this, Popup] {
     Popup->close();
-    const QColor Q = QColorDialog::getColor(ToQColor(FColor), window());
-    if (Q.isValid()) Choose(FromQColor(Q));
+    QColorDialog Dialog(ToQColor(FColor), window());
+    KeepAboveTools(&Dialog);
+    if (Dialog.exec() == QDialog::Accepted && Dialog.selectedColor().isValid())
+      Choose(FromQColor(Dialog.selectedColor()));
   });
   Layout->addWidget(More);
   FPalette = Popup;

@@ -3,18 +3,13 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMessageBox>
+
+#include "picture_file.h"
 
 namespace platform {
 
 namespace {
-
-void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
-  QMessageBox Box(Icon, QApplication::applicationDisplayName(), Text, QMessageBox::Ok,
-                  QApplication::activeWindow());
-  Box.exec();
-}
 
 std::optional<QString> Chosen(const QString& Path) {
   if (Path.isEmpty()) return std::nullopt;
@@ -32,7 +27,39 @@ std::optional<QString> Noted(std::optional<QString> Path) {
   return Path;
 }
 
+// Over the window the user works in, so it comes up in front of it.
+QWidget* DialogParent(QWidget* Parent) {
+  return Parent ? Parent : QApplication::activeWindow();
+}
+
+void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
+  QMessageBox Box(Icon, QApplication::applicationDisplayName(), Text, QMessageBox::Ok,
+                  DialogParent(nullptr));
+  KeepAboveTools(&Box);
+  Box.show();
+  Box.raise();
+  Box.activateWindow();
+  Box.exec();
+}
+
+std::optional<QString> RunFileDialog(QWidget* Parent, const QString& Filter,
+                                     QFileDialog::AcceptMode Mode) {
+  QFileDialog Dialog(DialogParent(Parent), QString(), LastDialogFolder(), Filter);
+  Dialog.setAcceptMode(Mode);
+  Dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  // No overwrite prompt, no default extension: the platform's default options.
+  Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  KeepAboveTools(&Dialog);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return Chosen(Dialog.selectedFiles().constFirst());
+}
+
 } // namespace
+
+void KeepAboveTools(QWidget* Dialog) {
+  Dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 TDialogHooks& DialogHooks() {
   static TDialogHooks Hooks;
@@ -60,21 +87,17 @@ void NoteDialogFolder(const QString& ChosenFile) {
 
 std::optional<QString> OpenFileDialog(QWidget* Parent, const QString& Filter) {
   if (DialogHooks().Open) return Noted(DialogHooks().Open(Filter));
-  return Chosen(QFileDialog::getOpenFileName(Parent, QString(), LastDialogFolder(), Filter));
+  return RunFileDialog(Parent, Filter, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> SaveFileDialog(QWidget* Parent, const QString& Filter) {
   if (DialogHooks().Save) return Noted(DialogHooks().Save(Filter));
-  return Chosen(QFileDialog::getSaveFileName(Parent, QString(), LastDialogFolder(), Filter));
+  return RunFileDialog(Parent, Filter, QFileDialog::AcceptSave);
 }
 
 QString PictureFilter() {
-  QStringList Patterns;
-  for (const QByteArray& Format : QImageReader::supportedImageFormats())
-    Patterns << QStringLiteral("*.") + QString::fromLatin1(Format);
-  if (!Patterns.contains(QStringLiteral("*.bmp"))) Patterns.prepend(QStringLiteral("*.bmp"));
-  return QStringLiteral("All pictures (%1);;Bitmaps (*.bmp);;All files (*)")
-      .arg(Patterns.join(QLatin1Char(' ')));
+  return QStringLiteral("All pictures (%1);;Bitmaps (*.bmp)")
+      .arg(PicturePatterns().join(QLatin1Char(' ')));
 }
 
 } // namespace platform

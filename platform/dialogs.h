@@ -9,6 +9,10 @@ class QWidget;
 
 namespace platform {
 
+// The tools stay on top of every other window: a dialog of ours goes above them, or it would
+// look like a hang.
+void KeepAboveTools(QWidget* Dialog);
+
 // A plain message box (OK).
 void ShowMessage(const QString& Text);
 // An error box (critical icon, OK).
@@ -20,7 +24,7 @@ std::optional<QString> SaveFileDialog(QWidget* Parent, const QString& Filter);
 // of a dropped file), empty at first (the working folder).
 QString LastDialogFolder();
 void NoteDialogFolder(const QString& ChosenFile);
-// The platform's list of picture types, for a picture-open dialog with no filter of its own.
+// Every picture type that loads (ReadPictureFile), for the Open and Load dialogs.
 QString PictureFilter();
 
 // Tests replace what the dialogs do.

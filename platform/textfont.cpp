@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "fontfamilies.h"
+#include "picture_file.h"
 
 namespace platform {
 
@@ -70,6 +71,8 @@ void InitFontConfig() {
 void PrepareEnvironment(bool ForceOffscreen) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   if (ForceOffscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Every picture Qt decodes for us, within the engine's bounds rather than Qt's smaller default.
+  AllowBoundedImages();
 }
 
 double ScreenDpi() {

@@ -19,7 +19,8 @@ namespace platform {
 // application object exists.
 void InitFontConfig();
 // Sets the environment the programs need before the application object exists:
-// QT_ENABLE_HIGHDPI_SCALING=0, and QT_QPA_PLATFORM=offscreen when ForceOffscreen.
+// QT_ENABLE_HIGHDPI_SCALING=0, QT_QPA_PLATFORM=offscreen when ForceOffscreen, and Qt's image
+// readers allowed what the engine's bounds allow (AllowBoundedImages).
 void PrepareEnvironment(bool ForceOffscreen);
 
 // The logical DPI of the primary screen (96 without one).

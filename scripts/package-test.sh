@@ -76,6 +76,14 @@ out=$(run "$root/pkg/usr/bin/brevant-find" image "$data/pattern.bmp" --in "$data
 [ "$out" = "$(cat "$data/expected.txt")" ] || fail "brevant-find found \"$out\""
 
 # The installed data files.
+# The installed Python module, by Debian's python3, on the same files.
+out=$(run env PYTHONPATH="$root/pkg/usr/lib/python3/dist-packages" QT_QPA_PLATFORM=offscreen \
+  /usr/bin/python3 -c 'import sys, brevant
+hits = brevant.find_image(sys.argv[1], sys.argv[2])
+print(";".join("%d,%d,%d,%d" % tuple(b) for b in hits), brevant.__version__)' \
+  "$data/pattern.bmp" "$data/haystack.bmp") || fail "the Python module failed"
+[ "$out" = "$(cat "$data/expected.txt") $version" ] || fail "the Python module found \"$out\""
+
 share=$root/pkg/usr/share
 desktop-file-validate "$share/applications/io.brevant.Tool.desktop"
 appstreamcli validate --no-net "$share/metainfo/io.brevant.Tool.metainfo.xml"

@@ -12,9 +12,11 @@ namespace funcs {
 bool TFastDIB::ReadClipboardDib() {
   TFastDIB Read;
   bool Parsed = false;
+  // One read, within one deadline, for both forms.
+  platform::TClipboardRead Clipboard;
   // Another program's BMP goes through our own reader. One it refuses may still be a picture
   // Qt can read; that, and every other picture, comes as an image.
-  if (std::optional<std::vector<std::uint8_t>> Bytes = platform::ClipboardBmpBytes()) {
+  if (std::optional<std::vector<std::uint8_t>> Bytes = Clipboard.BmpBytes()) {
     try {
       ReadBmpOrDibBytes(*Bytes, Read);
       Parsed = true;
@@ -25,7 +27,7 @@ bool TFastDIB::ReadClipboardDib() {
     // Qt's image straight into the pixel image: the same pixels a 32-bit DIB would carry,
     // without building one.
     platform::TBitmap Bitmap;
-    if (!platform::ClipboardBitmap(Bitmap)) return false;
+    if (!Clipboard.Bitmap(Bitmap)) return false;
     try {
       Read.CopyFromBitmap(Bitmap);
     } catch (const EBitmapError&) {

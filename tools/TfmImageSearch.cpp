@@ -21,10 +21,12 @@
 #include "colorselector.h"
 #include "dialogs.h"
 #include "funcs.h"
+#include "picture_file.h"
 
 namespace {
 
 const QString BitmapFilter = QStringLiteral("Bitmaps (*.bmp)");
+const QString SaveAsFilter = QStringLiteral("Bitmaps (*.bmp);;PNG pictures (*.png)");
 
 } // namespace
 
@@ -36,6 +38,15 @@ QString PatternFileName(const QString& Chosen) {
   // Only the exact lower-case extension counts.
   if (Chosen.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive)) return Chosen;
   return Chosen + QLatin1String(".bmp");
+}
+
+QString SaveAsFileName(const QString& Chosen, platform::TPictureFormat& Format) {
+  if (Chosen.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+    Format = platform::TPictureFormat::Png;
+    return Chosen;
+  }
+  Format = platform::TPictureFormat::Bmp;
+  return PatternFileName(Chosen);
 }
 
 QString WorkFilePath() {
@@ -70,6 +81,8 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   SpeedButton2->setGeometry(80, 8, 65, 22);
   SpeedButton3 = Named(new QPushButton("Load", this), "SpeedButton3", "Load");
   SpeedButton3->setGeometry(152, 8, 65, 22);
+  btnSaveAs = Named(new QPushButton("Save as...", this), "btnSaveAs", "Save as...");
+  btnSaveAs->setGeometry(160, 62, 57, 22);
   cbFirst = Named(new QCheckBox("First only", this), "cbFirst", "First only");
   cbFirst->setGeometry(8, 40, 73, 17);
   cbTrans = Named(new QCheckBox("Transparent", this), "cbTrans", "Transparent");
@@ -82,17 +95,19 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   csColor->SetColor(funcs::clBlack);
   Image = Named(new TPaintBox(this), "Image");
   Image->setGeometry(8, 88, 209, 113);
-  btGetResult = Named(new QPushButton("Get result", this), "btGetResult", "Get result");
-  btGetResult->setGeometry(158, 62, 59, 22);
+  // Beside the check boxes: the row below holds Save as....
+  btGetResult = Named(new QPushButton("Result", this), "btGetResult", "Get result");
+  btGetResult->setGeometry(172, 38, 45, 22);
   SetToolTips({
       {SpeedButton1, "Find the pattern in the active screenshot (F3, Ctrl+F)"},
       {SpeedButton2, "Save the pattern as a bitmap file"},
-      {SpeedButton3, "Load a pattern from a bitmap file"},
+      {SpeedButton3, "Load a pattern from a picture file"},
+      {btnSaveAs, "Save the pattern as PNG (a name ending in .png) or BMP"},
       {cbFirst, "Stop at the first hit"},
       {cbTrans, "Pixels of the transparent colour match anything"},
       {csColor, "The transparent colour; click, then point at the screenshot to pick it"},
       {Image, "The pattern: drag on a screenshot to cut one"},
-      {btGetResult, "Show the last Find's hits as x,y,w,h;..."},
+      {btGetResult, "Get result: show the last Find's hits as x,y,w,h;..."},
   });
 
   connect(SpeedButton1, &QPushButton::clicked, this,
@@ -101,6 +116,7 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
           Guarded(this, &TfmImageSearch::SpeedButton2Click));
   connect(SpeedButton3, &QPushButton::clicked, this,
           Guarded(this, &TfmImageSearch::SpeedButton3Click));
+  connect(btnSaveAs, &QPushButton::clicked, this, Guarded(this, &TfmImageSearch::btnSaveAsClick));
   connect(csColor, &platform::TColorSelector::Click, this,
           Guarded(this, &TfmImageSearch::csColorClick));
   connect(csColor, &platform::TColorSelector::ChangeColor, this,
@@ -191,10 +207,20 @@ void TfmImageSearch::SpeedButton2Click() {
   W->Pattern().SaveToFile(PatternFileName(*Chosen).toStdString());
 }
 
+void TfmImageSearch::btnSaveAsClick() {
+  TfmChild* W = ActiveScreenshot();
+  if (!W) return;
+  const std::optional<QString> Chosen = platform::SaveFileDialog(this, SaveAsFilter);
+  if (!Chosen) return;
+  platform::TPictureFormat Format = platform::TPictureFormat::Bmp;
+  const QString Name = SaveAsFileName(*Chosen, Format);
+  platform::WritePictureFile(W->Pattern(), Name, Format);
+}
+
 void TfmImageSearch::SpeedButton3Click() {
   TfmChild* W = ActiveScreenshot();
   if (!W) return;
-  const std::optional<QString> Chosen = platform::OpenFileDialog(this, BitmapFilter);
+  const std::optional<QString> Chosen = platform::OpenFileDialog(this, platform::PictureFilter());
   if (!Chosen) return;
   // Read into a fresh bitmap first: a file that is not a bitmap leaves the pattern as it was.
   platform::TBitmap Loaded;

@@ -10,7 +10,8 @@ class QPushButton;
 class TfmChild;
 namespace platform {
 class TColorSelector;
-}
+enum class TPictureFormat;
+} // namespace platform
 
 // The paint box that shows the pattern.
 class TPaintBox : public QWidget {
@@ -27,6 +28,9 @@ protected:
 
 // ".bmp" appended unless the name already ends in exactly ".bmp".
 QString PatternFileName(const QString& Chosen);
+// Save as...: a name ending in .png (any case) writes PNG; any other the BMP of Save, named as
+// Save names it.
+QString SaveAsFileName(const QString& Chosen, platform::TPictureFormat& Format);
 // Where Find writes the pattern: beside the executable, or the cache folder when that is not
 // writable.
 QString WorkFilePath();
@@ -46,6 +50,7 @@ public:
   void SpeedButton1Click(); // Find
   void SpeedButton2Click(); // Save
   void SpeedButton3Click(); // Load
+  void btnSaveAsClick();    // Save as...: BMP or PNG by the chosen name
   void ImagePaint();
   void csColorClick();
   void csColorChangeColor();
@@ -60,6 +65,7 @@ public:
   QPushButton* SpeedButton1 = nullptr;
   QPushButton* SpeedButton2 = nullptr;
   QPushButton* SpeedButton3 = nullptr;
+  QPushButton* btnSaveAs = nullptr;
   QCheckBox* cbFirst = nullptr;
   QCheckBox* cbTrans = nullptr;
   QLabel* Label3 = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ToolSupport.h"
+#include "dialogs.h"
 
 namespace {
 
@@ -49,7 +50,11 @@ void TfmShowText::ShowModal() {
     move(Desktop.x() + (Desktop.width() - OuterWidth()) / 2,
          Desktop.y() + (Desktop.height() - OuterHeight()) / 2);
   }
+  // The tools that open it stay on top; beneath them a modal dialog would look like a hang.
+  // Only while it is shown: at rest it is an ordinary window.
+  platform::KeepAboveTools(this);
   exec();
+  setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
 
 void TfmShowText::showEvent(QShowEvent* Event) {

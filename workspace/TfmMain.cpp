@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -31,6 +30,7 @@
 #include "dialogs.h"
 #include "funcs.h"
 #include "hotkey.h"
+#include "picture_file.h"
 #include "x11.h"
 
 namespace {
@@ -43,17 +43,15 @@ constexpr int ChildHeight = 189;
 constexpr int RepaintWaitMs = 150;
 
 // A copy of the screenshot: PNG when the name ends in .png, else a BMP (".bmp" added when the
-// name has no such ending), as the patterns are saved.
+// name has no such ending), written whole or not at all.
 void SaveScreenshot(const platform::TBitmap& Shot, const QString& Chosen) {
   if (Chosen.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-    QSaveFile File(Chosen);
-    if (!File.open(QIODevice::WriteOnly) || !Shot.Image().save(&File, "PNG") || !File.commit())
-      throw std::runtime_error("Could not save the screenshot to '" + Chosen.toStdString() + "'");
+    platform::WritePictureFile(Shot, Chosen, platform::TPictureFormat::Png);
     return;
   }
   QString Name = Chosen;
   if (!Name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) Name += QLatin1String(".bmp");
-  Shot.SaveToFile(Name.toStdString());
+  platform::WritePictureFile(Shot, Name, platform::TPictureFormat::Bmp);
 }
 
 void ShowTool(QWidget* Tool) {
@@ -349,13 +347,19 @@ QString TfmMain::StartupFile() {
 
 void TfmMain::FormShow() {
   const QString Path = StartupFile();
-  if (QFileInfo::exists(Path)) NewChild()->LoadFromFile(Path);
+  // A link that leads nowhere (or round in a loop) is reported with its reason, not passed over.
+  const QFileInfo Startup(Path);
+  if (Startup.exists() || Startup.isSymLink()) NewChild()->LoadFromFile(Path);
   RestoreToolPositions();
   ShowHotKeyNote();
 }
 
 bool TfmMain::FormClose() {
-  return SaveToolPositions();
+  // A failed write keeps the window open once, so the user can mend it and close again; a
+  // second close in a row ends the program without the positions, never trapping the user.
+  const bool SecondTry = FCloseRefused;
+  FCloseRefused = !SaveToolPositions(!SecondTry) && !SecondTry;
+  return !FCloseRefused;
 }
 
 void TfmMain::FormDestroy() {

@@ -15,6 +15,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QShortcut;
+class QSettings;
 class TfmChild;
 class TWorkbenchStatus;
 
@@ -38,7 +39,7 @@ public:
 
   void FormCreate();
   void FormShow();
-  bool FormClose(); // false: the window stays open
+  bool FormClose(); // false: the window stays open (only after a failed save, once)
   void FormDestroy();
   void mmOpenFFClick();
   void mmCopyCBClick();
@@ -105,9 +106,11 @@ protected:
   void dropEvent(QDropEvent* Event) override;
 
 private:
-  // Saved tool positions (workspace/ToolPositions.cpp). Save returns false on a failed write.
-  bool SaveToolPositions();
+  // Saved tool positions (workspace/ToolPositions.cpp). Save returns false on a failed write,
+  // shown in an error box when Report is set.
+  bool SaveToolPositions(bool Report = true);
   void RestoreToolPositions();
+  void ApplyToolPositions(QSettings& Settings); // until the first missing or bad value
 
   void ChildActivated(QMdiSubWindow* Sub); // the active child's FormActivate
   void PlaceNewChild(QMdiSubWindow* Sub);
@@ -120,6 +123,7 @@ private:
   int FCascade = 0;
   QPointer<TfmChild> FLastActivated;
   bool FShown = false;
+  bool FCloseRefused = false; // the last close was refused for a failed save
   bool FCapturing = false;
   TWorkbenchStatus* FStatus = nullptr;
   std::vector<QPointer<QWidget>> FCaptureHidden;

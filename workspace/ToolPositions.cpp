@@ -1,9 +1,13 @@
 // The tool windows' screen positions, kept from one run to the next.
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "TfmMain.h"
@@ -39,6 +43,36 @@ void MoveFrame(QWidget* Window, QPoint P) {
     Handle->setFramePosition(P);
 }
 
+// A tool whose frame lies wholly off every screen (a saved position from another screen set-up,
+// or a value far out) is put onto the nearest screen, so the user can reach it. In 64 bits: the
+// saved value may be as far out as an integer goes.
+void KeepOnScreen(QWidget* Window) {
+  const QSize Size = Window->frameSize();
+  const long long L = Window->x(), T = Window->y();
+  const long long R = L + Size.width(), B = T + Size.height(); // exclusive
+  QScreen* Nearest = nullptr;
+  long long Best = std::numeric_limits<long long>::max();
+  for (QScreen* Screen : QGuiApplication::screens()) {
+    const QRect G = Screen->geometry();
+    const long long GL = G.x(), GT = G.y(), GR = GL + G.width(), GB = GT + G.height();
+    if (L < GR && GL < R && T < GB && GT < B) return; // at least partly on this screen
+    const long long DX = std::max({0LL, GL - R, L - GR});
+    const long long DY = std::max({0LL, GT - B, T - GB});
+    const long long Distance = DX * DX + DY * DY;
+    if (Distance < Best) {
+      Best = Distance;
+      Nearest = Screen;
+    }
+  }
+  if (!Nearest) return;
+  const QRect A = Nearest->availableGeometry();
+  const long long X =
+      std::clamp<long long>(L, A.x(), std::max<long long>(A.x(), A.x() + A.width() - Size.width()));
+  const long long Y = std::clamp<long long>(
+      T, A.y(), std::max<long long>(A.y(), A.y() + A.height() - Size.height()));
+  MoveFrame(Window, QPoint(int(X), int(Y)));
+}
+
 QSettings::Status Flush(QSettings& Settings) {
   Settings.sync();
   return Settings.status();
@@ -46,7 +80,7 @@ QSettings::Status Flush(QSettings& Settings) {
 
 } // namespace
 
-bool TfmMain::SaveToolPositions() {
+bool TfmMain::SaveToolPositions(bool Report) {
   QSettings Settings(QSettings::IniFormat, QSettings::UserScope, "Quillon");
   for (const TPositionValue& V : PositionValues(FTextTool, FImageTool, FRectTool)) {
     if (!V.Window) continue;
@@ -54,7 +88,7 @@ bool TfmMain::SaveToolPositions() {
     const int Value = V.Axis == TAxis::X ? V.Window->x() : V.Window->y();
     Settings.setValue(V.Name, Value);
     if (!Settings.isWritable() || Flush(Settings) != QSettings::NoError) {
-      platform::ShowError(QStringLiteral("Failed to set data for '%1'").arg(V.Name));
+      if (Report) platform::ShowError(QStringLiteral("Failed to set data for '%1'").arg(V.Name));
       return false;
     }
   }
@@ -64,6 +98,12 @@ bool TfmMain::SaveToolPositions() {
 void TfmMain::RestoreToolPositions() {
   QSettings Settings(QSettings::IniFormat, QSettings::UserScope, "Quillon");
   if (!QFileInfo::exists(Settings.fileName())) return;
+  ApplyToolPositions(Settings);
+  for (const TPositionValue& V : PositionValues(FTextTool, FImageTool, FRectTool))
+    if (V.Window && V.Axis == TAxis::X) KeepOnScreen(V.Window);
+}
+
+void TfmMain::ApplyToolPositions(QSettings& Settings) {
   for (const TPositionValue& V : PositionValues(FTextTool, FImageTool, FRectTool)) {
     if (!Settings.contains(V.Name)) {
       platform::ShowError(QStringLiteral("Failed to get data for '%1'").arg(V.Name));
@@ -71,12 +111,16 @@ void TfmMain::RestoreToolPositions() {
     }
     bool Ok = false;
     // Through the text: QVariant's own toInt would wrap 2147483648 and accept it.
-    const int Value = Settings.value(V.Name).toString().toInt(&Ok);
+    int Value = Settings.value(V.Name).toString().toInt(&Ok);
     if (!Ok) {
       platform::ShowError(QStringLiteral("Invalid data type for '%1'").arg(V.Name));
       return;
     }
     if (!V.Window) continue;
+    // Far beyond any screen set-up, a position only overflows Qt's geometry arithmetic; such a
+    // tool is brought back onto a screen afterwards anyway.
+    constexpr int Far = 1 << 24;
+    Value = std::clamp(Value, -Far, Far);
     if (V.Axis == TAxis::X)
       MoveFrame(V.Window, QPoint(Value, V.Window->y()));
     else

@@ -10,13 +10,11 @@
 
 #include "bitmap.h"
 #include "brevant_version.h"
+#include "program_run.h"
 
 namespace {
 
-struct TRunResult {
-  int Code = -1;
-  std::string Out, Err;
-};
+using TRunResult = testsupport::TProgramRun;
 
 class CliBinary : public ::testing::Test {
 protected:
@@ -46,28 +44,10 @@ protected:
     Bitmap.SaveToFile(Dir.filePath(Name).toStdString());
   }
 
-  // Input: the bytes for standard input, or a file to read it from when Input names one.
   TRunResult Run(const QStringList& Args, const QByteArray& Input = {},
                  const QString& InputFile = {}) {
-    QProcess P;
-    P.setProcessEnvironment(Env);
-    P.setWorkingDirectory(Dir.path());
-    if (!InputFile.isEmpty()) P.setStandardInputFile(InputFile);
-    P.start(QStringLiteral(BREVANT_BINARY_DIR "/cli/brevant-find"), Args);
-    if (InputFile.isEmpty()) {
-      P.write(Input);
-      P.closeWriteChannel();
-    }
-    TRunResult R;
-    if (!P.waitForFinished(60000)) {
-      P.kill();
-      P.waitForFinished();
-      return R;
-    }
-    if (P.exitStatus() == QProcess::NormalExit) R.Code = P.exitCode();
-    R.Out = P.readAllStandardOutput().toStdString();
-    R.Err = P.readAllStandardError().toStdString();
-    return R;
+    return testsupport::RunToEnd(QStringLiteral(BREVANT_BINARY_DIR "/cli/brevant-find"), Args, Env,
+                                 Dir.path(), Input, InputFile);
   }
 
   QTemporaryDir Dir;

@@ -111,27 +111,3 @@ TEST(BmpWriter, TopDownWordsBecomeABottomUpFile) {
   EXPECT_EQ(TripleToSlot(Back.PixelAt(0, 0)), 0x000001u);
   EXPECT_EQ(TripleToSlot(Back.PixelAt(0, 2)), 0x010000u);
 }
-
-TEST(BmpWriter, WriteFileBytesReplacesTheFileAndNamesItOnFailure) {
-  const auto Dir =
-      std::filesystem::temp_directory_path() /
-      ("brevant_writer_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(Dir);
-  const std::string Name = (Dir / "out.bmp").string();
-  WriteFileBytes(Name, {1, 2, 3, 4});
-  WriteFileBytes(Name, {9, 8});
-  std::ifstream In(Name, std::ios::binary);
-  std::vector<char> Got((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(Got, std::vector<char>({9, 8}));
-  WriteFileBytes(Name, {});
-  EXPECT_EQ(std::filesystem::file_size(Name), 0u);
-
-  const std::string Bad = (Dir / "no such folder" / "out.bmp").string();
-  try {
-    WriteFileBytes(Bad, {1});
-    ADD_FAILURE() << "wrote into a missing folder";
-  } catch (const std::runtime_error& E) {
-    EXPECT_NE(std::string(E.what()).find(Bad), std::string::npos) << E.what();
-  }
-  std::filesystem::remove_all(Dir);
-}

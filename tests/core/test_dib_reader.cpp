@@ -341,18 +341,20 @@ TEST(DibReader, RunLengthStreamEndsAtTheFileSizeFieldButNeverPastTheBytes) {
 }
 
 TEST(DibReader, TooLargeIsRefusedBeforeAllocating) {
-  TDib D;
-  D.Width = 60000;
-  D.Height = 60000;
-  D.Bits = 32;
-  D.Pixels.resize(200 - 54);
-  TBytes File = D.File();
-  ASSERT_EQ(File.size(), 200u);
-  LargestAllocation = 0;
-  TFastDIB Image;
-  EXPECT_THROW(ReadBmpBytes(File, Image), EBitmapError);
-  EXPECT_LT(LargestAllocation.load(), std::size_t(1) << 20);
-  EXPECT_EQ(Image.Width(), 0);
+  // A 1-bit claim counts as the 32-bit bitmap it becomes: 60000 x 60000 is 450 MB of bits but
+  // 14 GB of pixels.
+  for (int Bits : {32, 1}) {
+    TDib D;
+    D.Width = 60000;
+    D.Height = 60000;
+    D.Bits = Bits;
+    TBytes File = D.File();
+    LargestAllocation = 0;
+    TFastDIB Image;
+    EXPECT_THROW(ReadBmpBytes(File, Image), EBitmapError) << Bits;
+    EXPECT_LT(LargestAllocation.load(), std::size_t(1) << 20) << Bits;
+    EXPECT_EQ(Image.Width(), 0) << Bits;
+  }
 }
 
 TEST(DibReader, RefusesWithAMessageNamingTheFault) {

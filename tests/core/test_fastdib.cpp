@@ -107,6 +107,7 @@ TEST(FastDib, AllocateRefusesBadSizesBeforeAllocating) {
       {1, -65536, 8, "Bitmap is too large"},
       {1, INT32_MIN, 8, "Bitmap is too large"},
       {60000, 60000, 32, "Bitmap is too large"}, // over 512 MiB
+      {60000, 60000, 1, "Bitmap is too large"},  // over 512 MiB once 32 bits a pixel
       {4, 4, 7, "Unsupported bitmap depth"},
   };
   for (const auto& C : Cases) {

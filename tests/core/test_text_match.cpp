@@ -309,6 +309,51 @@ TEST_P(TextMatchTest, SubpixelTextWantsASubpixelMask) {
   EXPECT_EQ(Hits(Hay, Grey, InkOf(Black, 170)), TRects{HitAt(Grey, 4, 6)});
 }
 
+// Text smoothed by another renderer (tests/data/text/make.sh): its coverage, blended over the
+// background, gives the picture's pixels, so the flat background needs no tolerance and the
+// shaded one a few steps.
+TEST_P(TextMatchTest, AnotherRenderersSmoothedTextIsFoundWhereItIsDrawn) {
+  const std::string Dir = std::string(BREVANT_TEST_DATA) + "/text/";
+  TFastDIB Hay;
+  Hay.ReadBmpFile(Dir + "smoothed.bmp");
+  auto Coverage = [&](const char* Name) {
+    TFastDIB Drawn;
+    Drawn.ReadBmpFile(Dir + Name);
+    TTextMask M;
+    M.Width = Drawn.Width(), M.Height = Drawn.Height();
+    for (int y = 0; y < M.Height; ++y)
+      for (int x = 0; x < M.Width; ++x)
+        M.Coverage.push_back(Drawn.PixelAt(M.Height - 1 - y, x).G);
+    return M;
+  };
+  const TTextMask HelloWorld = Coverage("coverage_Hello_world.bmp");
+  const TTextMask Hello = Coverage("coverage_Hello.bmp");
+  constexpr std::uint32_t Blue = 0x204080;
+  struct Case {
+    const char* Name;
+    const TTextMask& M;
+    std::uint32_t Ink;
+    int Tolerance;
+    std::vector<std::pair<int, int>> At;
+  };
+  const std::vector<Case> Cases = {
+      {"black", HelloWorld, Black, 0, {{8, 8}}},
+      {"blue", HelloWorld, Blue, 0, {{108, 8}}},
+      {"wideMargin", HelloWorld, Black, 60, {{8, 8}}},
+      {"prefix", Hello, Black, 0, {{8, 8}}},
+      {"shadedTooLittle", Hello, Black, 6, {{8, 8}}},
+      {"shaded", Hello, Black, 8, {{8, 8}, {95, 38}}},
+      {"prefixBlue", Hello, Blue, 30, {{108, 8}}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TRects Want;
+    for (const auto& [X, Y] : C.At)
+      Want.push_back(HitAt(C.M, X, Y));
+    EXPECT_EQ(Hits(Hay, C.M, InkOf(C.Ink, C.Tolerance)), Want);
+  }
+}
+
 TEST_P(TextMatchTest, MaxHitsStopsEarlyAndKeepsWhatTheListHeld) {
   const TTextMask M = DrawText("OK");
   const int W = 4 * (M.Width + 2), H = 2 * (M.Height + 2);
@@ -372,12 +417,69 @@ TEST_P(TextMatchTest, MasksThatCannotBeFoundFindNothing) {
     EXPECT_EQ(Hits(Hay, C.M, InkOf(Black)), TRects{});
     EXPECT_EQ(Hits(White30, C.M, InkOf(White, 255)), TRects{});
   }
+  const TFastDIB Nothing;
+  EXPECT_EQ(Hits(Nothing, Dot, InkOf(Black)), TRects{});
   // The dot alone is found where it is black on white, the whole-picture mask once.
   std::vector<std::uint32_t> P = Plain(W, H, White);
   P[std::size_t(W) * 10 + 10] = Black;
   const TFastDIB One = MakePicture(W, H, P);
   EXPECT_EQ(Hits(One, Dot, InkOf(Black)), TRects{HitAt(Dot, 9, 9)});
   EXPECT_EQ(Hits(One, Cases.back().M, InkOf(Black)), TRects{HitAt(Cases.back().M, 0, 0)});
+}
+
+// A mask of millions of pixels, fitting the picture at two places only, is still searched.
+TEST_P(TextMatchTest, MaskAsLargeAsThePictureIsSearched) {
+  const int W = 1500, H = 1401;
+  std::vector<std::uint32_t> P = Plain(W, H, White);
+  P[std::size_t(W) * 700 + 750] = Black;
+  const TFastDIB Hay = MakePicture(W, H, P);
+  TTextMask M;
+  M.Width = W, M.Height = H - 1;
+  M.Coverage.assign(std::size_t(M.Width) * std::size_t(M.Height), 0);
+  M.Coverage[std::size_t(M.Width) * 700 + 750] = 255;
+  EXPECT_EQ(Hits(Hay, M, InkOf(Black)), TRects{HitAt(M, 0, 0)});
+  M.Coverage[std::size_t(M.Width) * 700 + 750] = 0;
+  M.Coverage[std::size_t(M.Width) * 699 + 750] = 255;
+  EXPECT_EQ(Hits(Hay, M, InkOf(Black)), TRects{HitAt(M, 0, 1)});
+}
+
+// One pixel wrong anywhere in a mask of thousands is enough to miss it: a stroke pixel that is not
+// ink, or a pixel around the strokes that is.
+TEST_P(TextMatchTest, LargeMaskWithOnePixelWrongIsNotFound) {
+  const std::string Text = "HELLO LOOK TO THE LINE";
+  text_test::TDrawing D;
+  D.Scale = 4;
+  const TTextMask M = DrawText(Text, D);
+  const int W = M.Width + 6, H = M.Height + 6;
+  std::vector<std::uint32_t> P = Plain(W, H, White);
+  PaintText(P, W, M, 3, 3, Black);
+  EXPECT_EQ(Hits(MakePicture(W, H, P), M, InkOf(Black)), TRects{HitAt(M, 3, 3)});
+  int Full = 0;
+  for (std::uint8_t Cov : M.Coverage)
+    Full += Cov == 255;
+  ASSERT_GT(Full, 3000);
+  // Every 97th pixel of the cell in turn, whatever its kind.
+  int Tried = 0;
+  for (std::size_t i = 0; i < M.Coverage.size(); i += 97) {
+    const int x = 3 + int(i) % M.Width, y = 3 + int(i) / M.Width;
+    std::uint32_t& V = P[std::size_t(y * W + x)];
+    const std::uint32_t Was = V;
+    const bool Stroke = M.Coverage[i] == 255;
+    bool Borders = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int cx = x - 3 + dx, cy = y - 3 + dy;
+        Borders = Borders || (cx >= 0 && cy >= 0 && cx < M.Width && cy < M.Height &&
+                              M.Coverage[std::size_t(cy * M.Width + cx)] == 255);
+      }
+    if (!Stroke && !Borders) continue;
+    V = Stroke ? 0x000001 : Black;
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(Hits(MakePicture(W, H, P), M, InkOf(Black)), TRects{});
+    V = Was;
+    ++Tried;
+  }
+  EXPECT_GT(Tried, 20);
 }
 
 TEST_P(TextMatchTest, ToleranceOutsideTheRangeIsTakenAsTheNearestEnd) {

@@ -208,7 +208,9 @@ TEST_F(ImageToolTest, LoadReplacesThePatternAndFitsTheTool) {
   File.SaveToFile(Home.filePath("big.bmp").toStdString());
   OpenAnswer = Home.filePath("big.bmp");
   fmImageSearch->SpeedButton3->click();
-  EXPECT_EQ(Filters, QStringList{"Bitmaps (*.bmp)"});
+  // Every picture that loads, BMP among them.
+  EXPECT_EQ(Filters, QStringList{platform::PictureFilter()});
+  EXPECT_TRUE(Filters.value(0).contains("Bitmaps (*.bmp)"));
   EXPECT_EQ(W->Pattern().Image(), File.Image());
   EXPECT_EQ(ClientSize(), QSize(314, 250));
   EXPECT_EQ(fmImageSearch->Image->size(), QSize(300, 200));

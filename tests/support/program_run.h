@@ -1,6 +1,7 @@
 // Runs one of our programs to its end, as a shell script would, and keeps what it said.
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -14,12 +15,19 @@ struct TProgramRun {
   std::string Out, Err;
 };
 
+// Input: the bytes for standard input, or, when InputFile names one, the file it reads.
 inline TProgramRun RunToEnd(const QString& Program, const QStringList& Args,
-                            const QProcessEnvironment& Env, const QString& WorkingDir = {}) {
+                            const QProcessEnvironment& Env, const QString& WorkingDir = {},
+                            const QByteArray& Input = {}, const QString& InputFile = {}) {
   QProcess P;
   P.setProcessEnvironment(Env);
   if (!WorkingDir.isEmpty()) P.setWorkingDirectory(WorkingDir);
+  if (!InputFile.isEmpty()) P.setStandardInputFile(InputFile);
   P.start(Program, Args);
+  if (InputFile.isEmpty()) {
+    P.write(Input);
+    P.closeWriteChannel();
+  }
   TProgramRun R;
   if (!P.waitForFinished(60000)) {
     P.kill();

@@ -22,10 +22,7 @@ protected:
   void SetUp() override {
     if (!OnX11()) GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
     ASSERT_TRUE(Home.isValid());
-    qputenv("HOME", Home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", Home.filePath(".config").toLocal8Bit());
-    platform::DialogHooks().Message = [this](const QString& T) { Messages << T; };
-    platform::DialogHooks().Error = [this](const QString& T) { Messages << T; };
+    UsePrivateHome(Home, Messages);
     Forms = std::make_unique<TForms>();
     fmMain->show();
     WaitUntil([] { return fmMain->isVisible(); });

@@ -9,11 +9,14 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <chrono>
 #include <functional>
 #include <memory>
+
+#include "dialogs.h"
 
 namespace x11test {
 
@@ -82,6 +85,15 @@ public:
 private:
   QProcess FProcess;
 };
+
+// The program's windows get a private home and settings folder, and their message and error
+// boxes are collected instead of shown.
+inline void UsePrivateHome(const QTemporaryDir& Home, QStringList& Messages) {
+  qputenv("HOME", Home.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", Home.filePath(".config").toLocal8Bit());
+  platform::DialogHooks().Message = [&Messages](const QString& T) { Messages << T; };
+  platform::DialogHooks().Error = [&Messages](const QString& T) { Messages << T; };
+}
 
 // A title no other window carries.
 inline QString UniqueTitle(const char* Prefix) {
