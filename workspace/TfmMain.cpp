@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -21,12 +22,15 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <exception>
 #include <stdexcept>
+#include <vector>
 
 #include "TApplication.h"
 #include "TfmChild.h"
 #include "WorkbenchStatus.h"
 #include "appicon.h"
+#include "capture.h"
 #include "dialogs.h"
 #include "funcs.h"
 #include "hotkey.h"
@@ -53,6 +57,21 @@ void SaveScreenshot(const platform::TBitmap& Shot, const QString& Chosen) {
   if (!Name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) Name += QLatin1String(".bmp");
   platform::WritePictureFile(Shot, Name, platform::TPictureFormat::Bmp);
 }
+
+// Time for the compositor to take the hidden windows off the screen before it is read.
+constexpr int HideDelayMs = 300;
+
+const char* const CaptureCommandHint =
+    "Shift+F9 is no global key on this Wayland desktop: bind the command "
+    "\"brevant-tool --capture\" to Shift+F9 in the desktop's keyboard settings.";
+const char* const AllBlackNote =
+    "The picture is all black: on a Wayland desktop X11 (XWayland) sees only the windows of X11 "
+    "programs and reads the rest of the screen as black.";
+const char* const OnlyX11Note =
+    "No screenshot portal on this Wayland desktop: X11 captured the X11 program in front, in "
+    "which other programs' windows are black.";
+const char* const WholeScreenNote =
+    "The window in front is not known on this Wayland desktop: the whole screen was captured.";
 
 void ShowTool(QWidget* Tool) {
   if (!Tool) return;
@@ -309,6 +328,21 @@ void TfmMain::dropEvent(QDropEvent* Event) {
 void TfmMain::FormCreate() {
   FShotCounter = 1;
   FHotKeys = platform::THotKeys::Create();
+  FHotKeys->WatchDesktopShortcuts([this](bool Bound) {
+    if (!lbCaptureCommand) {
+      lbCaptureCommand = new QLabel(QString::fromLatin1(CaptureCommandHint), this);
+      lbCaptureCommand->setObjectName(QStringLiteral("lbCaptureCommand"));
+      lbCaptureCommand->setAccessibleName(QStringLiteral("Capture command"));
+      lbCaptureCommand->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      statusBar()->addPermanentWidget(lbCaptureCommand, 1);
+    }
+    lbCaptureCommand->setVisible(!Bound);
+    // The desktop's shortcut stands in for a hot key X11 could not give.
+    if (Bound && !FHotKeyRegistered) {
+      FHotKeyRegistered = true;
+      if (statusBar()->currentMessage() == FHotKeyMessage) statusBar()->clearMessage();
+    }
+  });
   FHotKeyRegistered = FHotKeys->Register(1, Qt::ShiftModifier, Qt::Key_F9, [this](int Id) {
     RunGuarded([this, Id] { WMHotKey(Id); });
   });
@@ -378,6 +412,10 @@ void TfmMain::mmCopyCBClick() {
   // The number is used up whether or not the clipboard held a bitmap.
   const int Number = FShotCounter++;
   Child->LoadFromClipboard(Number);
+  // X11 on a Wayland desktop reads what no X11 program covers as black: no picture to pass off.
+  if (platform::IsWaylandSession() && !Child->Screenshot().Empty() &&
+      platform::AllBlack(Child->Screenshot().Image()))
+    statusBar()->showMessage(QString::fromLatin1(AllBlackNote));
 }
 
 void TfmMain::estsearch1Click() {
@@ -394,14 +432,54 @@ void TfmMain::Showsearchrectwindow1Click() {
 
 void TfmMain::WMHotKey(int WParam) {
   if (WParam != 1) return;
-  if (FCapturing) return;
-  RunWithOwnWindowsHidden([this] {
-    funcs::CopyActiveWindowToClipboard();
-    mmCopyCBClick();
-    // The new screenshot comes into view.
-    if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
+  CaptureNow({});
+}
+
+void TfmMain::CaptureNow(TCaptureDone Done) {
+  // One capture at a time; a request that comes meanwhile is served next.
+  if (FCapturing) {
+    FQueuedCaptures.push_back(std::move(Done));
+    return;
+  }
+  FCapturing = true;
+  RunWithOwnWindowsHidden([this, Done] {
+    struct TNext {
+      TfmMain* Main;
+      ~TNext() {
+        Main->FCapturing = false;
+        if (Main->FQueuedCaptures.empty()) return;
+        QTimer::singleShot(0, Main, [Main = Main] {
+          if (Main->FQueuedCaptures.empty()) return;
+          TCaptureDone Next = std::move(Main->FQueuedCaptures.front());
+          Main->FQueuedCaptures.pop_front();
+          RunGuarded([&] { Main->CaptureNow(std::move(Next)); });
+        });
+      }
+    } Next{this};
+    QString Outcome;
+    try {
+      const funcs::TCaptureResult Got = funcs::CopyActiveWindowToClipboard();
+      const int Before = ChildCount();
+      mmCopyCBClick();
+      // The new screenshot comes into view.
+      if (isMinimized()) showNormal();
+      raise();
+      activateWindow();
+      if (Got.OnlyX11Windows)
+        statusBar()->showMessage(QString::fromLatin1(OnlyX11Note));
+      else if (!Got.WindowKnown && platform::UsePortalBackends())
+        statusBar()->showMessage(QString::fromLatin1(WholeScreenNote));
+      // A failed load has its message shown and leaves an empty window.
+      TfmChild* Child = ActiveChild();
+      Outcome = Child && ChildCount() > Before && !Child->Screenshot().Empty()
+                    ? QStringLiteral("ok ") + Child->windowTitle()
+                    : QStringLiteral("error There are no bitmaps in clipboard.");
+    } catch (const std::exception& E) {
+      Outcome = QStringLiteral("error ") + QString::fromUtf8(E.what());
+      if (Done) Done(Outcome);
+      throw;
+    }
+    if (Done) Done(Outcome);
   });
 }
 
@@ -410,34 +488,42 @@ void TfmMain::AddCaptureHidden(QWidget* Window) {
 }
 
 void TfmMain::RunWithOwnWindowsHidden(std::function<void()> Step) {
-  // The tools stay on top of every window: a copy of the screen would show them. The one the
-  // user works in (when it is in front) is what gets captured, so it stays.
   std::vector<QPointer<QWidget>> Hidden;
-  if (platform::UseX11Backends()) {
+  const bool Portal = platform::UsePortalBackends();
+  if (Portal) {
+    // The portal reads the whole screen as the desktop shows it, this program's windows
+    // included.
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (W->isVisible() && !(W->windowType() == Qt::Popup || W->windowType() == Qt::ToolTip))
+        Hidden.emplace_back(W);
+  } else if (platform::UseX11Backends()) {
+    // The tools stay on top of every window: a copy of the screen would show them. The one the
+    // user works in (when it is in front) is what gets captured, so it stays.
     std::vector<QPointer<QWidget>> Candidates{FTextTool, FImageTool, FRectTool};
     Candidates.insert(Candidates.end(), FCaptureHidden.begin(), FCaptureHidden.end());
     for (const QPointer<QWidget>& W : Candidates)
-      if (W && W->isVisible() && W != QApplication::activeWindow()) {
-        Hidden.push_back(W);
-        W->hide();
-      }
+      if (W && W->isVisible() && W != QApplication::activeWindow()) Hidden.push_back(W);
   }
+  for (const QPointer<QWidget>& W : Hidden)
+    W->hide();
   if (Hidden.empty()) {
     Step();
     return;
   }
-  FCapturing = true;
-  // Let the unmaps reach the server, then give the windows below time to repaint.
+  // Let the unmaps reach the server, then give the compositor and the windows below time to
+  // repaint.
   QApplication::processEvents();
   platform::SyncWithServer();
-  QTimer::singleShot(RepaintWaitMs, this, [this, Hidden, Step] {
+  QTimer::singleShot(Portal ? HideDelayMs : RepaintWaitMs, this, [this, Hidden, Step] {
     RunGuarded(Step);
+    // The main window first, so that the tools come back above it.
     for (const QPointer<QWidget>& W : Hidden)
-      if (W) W->show();
+      if (W == this) show();
+    for (const QPointer<QWidget>& W : Hidden)
+      if (W && W != this) W->show();
     // The main window stays the active one: the tools come back without the focus.
     raise();
     activateWindow();
-    FCapturing = false;
   });
 }
 

@@ -5,12 +5,14 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -50,12 +52,6 @@ public:
   void mmSaveAsClick();
   void mmCloseClick();
 
-  // Hides this program's tool windows for Step where a capture of the screen would see them,
-  // waits until they are off the screen, runs Step and shows them again; else runs Step at
-  // once.
-  void RunWithOwnWindowsHidden(std::function<void()> Step);
-  // True while a capture waits for the windows to go.
-  bool Capturing() const { return FCapturing; }
   // Windows that a capture hides, besides the registered tools (the magnifier).
   void AddCaptureHidden(QWidget* Window);
 
@@ -64,6 +60,18 @@ public:
   TWorkbenchStatus* Status() const { return FStatus; }
   // Opens picture files as new screenshot windows, as "Open from file..." does.
   void OpenFiles(const QStringList& Paths);
+
+  // Captures as Shift+F9 does; Done (if any) gets "ok TITLE" with the screenshot window's
+  // title, or "error MESSAGE". Runs at once, or after the program's windows are out of the
+  // picture where the capture sees them (the portal's whole screen).
+  using TCaptureDone = std::function<void(const QString& Outcome)>;
+  void CaptureNow(TCaptureDone Done);
+  // Hides this program's windows where a capture would see them (the portal's whole screen: all
+  // of them; X11: the tools that stay on top), waits until they are off the screen, runs Step,
+  // shows them again and brings the main window to the front; else runs Step at once.
+  void RunWithOwnWindowsHidden(std::function<void()> Step);
+  // True while a capture runs or waits for the windows to go.
+  bool Capturing() const { return FCapturing; }
 
   // The start-up file ($HOME/1a.bmp) and the counter, for tests.
   static QString StartupFile();
@@ -91,6 +99,9 @@ public:
   // Keys for the designed menu items, which carry no shortcut of their own.
   QShortcut* scOpen = nullptr;
   QShortcut* scPaste = nullptr;
+  // Shown in the status bar where Shift+F9 is no global key (a Wayland desktop without the
+  // GlobalShortcuts portal): the capture command is the way.
+  QLabel* lbCaptureCommand = nullptr;
 
 signals:
   // The main window has closed: the program ends.
@@ -123,8 +134,9 @@ private:
   int FCascade = 0;
   QPointer<TfmChild> FLastActivated;
   bool FShown = false;
-  bool FCloseRefused = false; // the last close was refused for a failed save
   bool FCapturing = false;
+  std::deque<TCaptureDone> FQueuedCaptures;
+  bool FCloseRefused = false; // the last close was refused for a failed save
   TWorkbenchStatus* FStatus = nullptr;
   std::vector<QPointer<QWidget>> FCaptureHidden;
   std::vector<QAction*> FWindowItems; // owned by Window1
