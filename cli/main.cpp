@@ -1,8 +1,10 @@
 // brevant-find: searches a picture for an image pattern or a drawn text, for scripts.
 #include <QGuiApplication>
 
+#include <csignal>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cli.h"
@@ -19,9 +21,18 @@ void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& M
   std::cerr << "brevant-find: " << Message.toStdString() << std::endl;
 }
 
+// Input files are mapped, not copied; another program truncating one while we read it makes
+// the vanished pages fault. That is an unreadable input, not a crash.
+void InputVanished(int) {
+  static const char Message[] = "brevant-find: an input file was truncated while being read\n";
+  [[maybe_unused]] const auto Written = write(STDERR_FILENO, Message, sizeof Message - 1);
+  _exit(cli::ExitError);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGBUS, InputVanished);
   std::vector<std::string> Args;
   for (int I = 1; I < argc; ++I)
     Args.emplace_back(argv[I]);
