@@ -1,5 +1,6 @@
 // brevant-tool: the main window with its screenshot windows and the three tools.
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <cstdlib>
 #include <iostream>
@@ -12,12 +13,16 @@
 #include "ToolArgs.h"
 #include "brevant_version.h"
 #include "textfont.h"
+#include "translations.h"
 #include "x11.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> Args(argv + 1, argv + argc);
   const app::TToolArgs Options = app::ParseToolArgs(Args);
   if (Options.Action == app::TAction::Help) {
+    // No display is needed for the help, only the translations.
+    QCoreApplication Texts(argc, argv);
+    platform::LoadTranslations();
     std::cout << app::HelpText();
     return 0;
   }
@@ -35,9 +40,12 @@ int main(int argc, char** argv) {
   const std::string Display =
       Options.DisplayGiven ? Options.Display : std::string(EnvDisplay ? EnvDisplay : "");
   switch (app::ChoosePlatform(Requested, platform::X11DisplayReachable(Display.c_str()))) {
-  case app::TPlatform::NoDisplay:
+  case app::TPlatform::NoDisplay: {
+    QCoreApplication Texts(argc, argv);
+    platform::LoadTranslations();
     std::cerr << app::NoDisplayMessage(Display);
     return 2;
+  }
   case app::TPlatform::Xcb:
     // Also on a Wayland desktop: XWayland has the hot key and the capture, Wayland has not.
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -49,6 +57,7 @@ int main(int argc, char** argv) {
   platform::PrepareEnvironment(false);
   platform::InitFontConfig();
   TApplication App(argc, argv);
+  platform::LoadTranslations();
   // Qt has taken its own options out; whatever is left is no option of anyone's.
   if (argc > 1) {
     std::cerr << app::UnknownArgumentMessage(argv[1]);

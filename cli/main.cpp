@@ -1,4 +1,5 @@
 // brevant-find: searches a picture for an image pattern or a drawn text, for scripts.
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <iostream>
@@ -7,6 +8,7 @@
 
 #include "cli.h"
 #include "textfont.h"
+#include "translations.h"
 #include "x11.h"
 
 namespace {
@@ -26,12 +28,20 @@ int main(int argc, char** argv) {
   for (int I = 1; I < argc; ++I)
     Args.emplace_back(argv[I]);
 
-  // Usage errors, --help and --version need no application object and no display.
+  // Our arguments are not Qt's: a text such as "-platform" must not reach it.
+  static char ProgramName[] = "brevant-find";
+  int QtArgc = 1;
+  char* QtArgv[] = {ProgramName, nullptr};
+
+  // Usage errors, --help and --version need no display, only the translations.
   cli::TOptions Options;
   std::string Error;
   if (!cli::ParseArgs(Args, Options, Error) || Options.Mode == cli::TMode::Help ||
-      Options.Mode == cli::TMode::Version)
+      Options.Mode == cli::TMode::Version) {
+    QCoreApplication Texts(QtArgc, QtArgv);
+    platform::LoadTranslations();
     return cli::Run(Args, std::cout, std::cerr);
+  }
 
   // Without a display the offscreen platform still reads files and draws text; --screen and
   // --clipboard then say that they need X11.
@@ -41,10 +51,7 @@ int main(int argc, char** argv) {
   // On a Wayland desktop Qt would pick Wayland, where the screen cannot be read; XWayland can.
   if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   platform::InitFontConfig();
-  // Our arguments are not Qt's: a text such as "-platform" must not reach it.
-  static char ProgramName[] = "brevant-find";
-  int QtArgc = 1;
-  char* QtArgv[] = {ProgramName, nullptr};
   QGuiApplication App(QtArgc, QtArgv);
+  platform::LoadTranslations();
   return cli::Run(Args, std::cout, std::cerr);
 }
