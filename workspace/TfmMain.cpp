@@ -39,7 +39,7 @@ void ShowTool(QWidget* Tool) {
 
 TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("fmMain"));
-  setWindowTitle(QStringLiteral("Brevant Tool (Copy active window - Shift-F9)"));
+  setWindowTitle(tr("Brevant Tool (Copy active window - Shift-F9)"));
   setWindowIcon(platform::AppIcon());
   move(192, 108);
   resize(696, 480);
@@ -51,7 +51,7 @@ TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
 
   menuBar()->setObjectName(QStringLiteral("MainMenu"));
   const auto AddMenu = [this](const char* Name, const char* Caption) {
-    QMenu* Menu = menuBar()->addMenu(QString::fromLatin1(Caption));
+    QMenu* Menu = menuBar()->addMenu(tr(Caption));
     Menu->setObjectName(QString::fromLatin1(Name));
     Menu->menuAction()->setObjectName(QString::fromLatin1(Name));
     Menu->setAccessibleName(Menu->title());
@@ -60,7 +60,7 @@ TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
   const auto AddItem = [this](QMenu* Menu, const char* Name, const char* Caption,
                               void (TfmMain::*Handler)()) {
     // Captions hold no '&', so Qt adds no mnemonic; no item has a shortcut.
-    QAction* Item = Menu->addAction(QString::fromLatin1(Caption));
+    QAction* Item = Menu->addAction(tr(Caption));
     Item->setObjectName(QString::fromLatin1(Name));
     Item->setShortcuts({});
     Item->setShortcutContext(Qt::WidgetShortcut);
@@ -68,15 +68,17 @@ TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
             [this, Handler] { RunGuarded([this, Handler] { (this->*Handler)(); }); });
     return Item;
   };
-  File1 = AddMenu("File1", "Screenshot");
-  mmOpenFF = AddItem(File1, "mmOpenFF", "Open from file...", &TfmMain::mmOpenFFClick);
-  mmCopyCB = AddItem(File1, "mmCopyCB", "Copy from clipboard", &TfmMain::mmCopyCBClick);
-  View1 = AddMenu("View1", "View");
-  estsearch1 = AddItem(View1, "estsearch1", "Show text window", &TfmMain::estsearch1Click);
-  Showimagewindow1 =
-      AddItem(View1, "Showimagewindow1", "Show image window", &TfmMain::Showimagewindow1Click);
-  Showsearchrectwindow1 = AddItem(View1, "Showsearchrectwindow1", "Show search rect window",
-                                  &TfmMain::Showsearchrectwindow1Click);
+  File1 = AddMenu("File1", QT_TR_NOOP("Screenshot"));
+  mmOpenFF = AddItem(File1, "mmOpenFF", QT_TR_NOOP("Open from file..."), &TfmMain::mmOpenFFClick);
+  mmCopyCB = AddItem(File1, "mmCopyCB", QT_TR_NOOP("Copy from clipboard"), &TfmMain::mmCopyCBClick);
+  View1 = AddMenu("View1", QT_TR_NOOP("View"));
+  estsearch1 =
+      AddItem(View1, "estsearch1", QT_TR_NOOP("Show text window"), &TfmMain::estsearch1Click);
+  Showimagewindow1 = AddItem(View1, "Showimagewindow1", QT_TR_NOOP("Show image window"),
+                             &TfmMain::Showimagewindow1Click);
+  Showsearchrectwindow1 =
+      AddItem(View1, "Showsearchrectwindow1", QT_TR_NOOP("Show search rect window"),
+              &TfmMain::Showsearchrectwindow1Click);
 
   FormCreate();
 }
@@ -158,12 +160,12 @@ void TfmMain::FormCreate() {
 void TfmMain::ShowHotKeyUnavailable() {
   // The caption keeps its designed text; the status bar tells what is missing.
   FHotKeyMessage = platform::UseX11Backends()
-                       ? QStringLiteral("Shift+F9 is not available: another program holds it. "
-                                        "Use Screenshot > Copy from clipboard instead.")
-                       : QStringLiteral("Shift+F9 is not available: the hot key needs an X11 "
-                                        "session.");
+                       ? tr("Shift+F9 is not available: another program holds it. "
+                            "Use Screenshot > Copy from clipboard instead.")
+                       : tr("Shift+F9 is not available: the hot key needs an X11 "
+                            "session.");
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
-  statusBar()->setAccessibleName(QStringLiteral("Status bar"));
+  statusBar()->setAccessibleName(tr("Status bar"));
   statusBar()->showMessage(FHotKeyMessage);
 }
 
@@ -175,7 +177,7 @@ void TfmMain::ShowHotKeyNote() {
   auto* Note = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
                                FHotKeyMessage, QMessageBox::Ok, this);
   Note->setObjectName(QStringLiteral("HotKeyNote"));
-  Note->setAccessibleName(QStringLiteral("Hot key not available"));
+  Note->setAccessibleName(tr("Hot key not available"));
   Note->setAttribute(Qt::WA_DeleteOnClose);
   Note->setModal(false);
   Note->show();
