@@ -21,13 +21,6 @@
 #include "funcs.h"
 #include "picture_file.h"
 
-namespace {
-
-const QString BitmapFilter = QStringLiteral("Bitmaps (*.bmp)");
-const QString SaveAsFilter = QStringLiteral("Bitmaps (*.bmp);;PNG pictures (*.png)");
-
-} // namespace
-
 void TPaintBox::paintEvent(QPaintEvent*) {
   emit Paint();
 }
@@ -68,27 +61,27 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
     : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName("fmImageSearch");
-  setWindowTitle("Image Search");
+  setWindowTitle(tr("Image Search"));
   SetClientSize(225, 203);
   setFont(ToolFont(font()));
   move(596, 351);
 
-  SpeedButton1 = Named(new QPushButton("Find", this), "SpeedButton1", "Find");
+  SpeedButton1 = Named(new QPushButton(tr("Find"), this), "SpeedButton1", tr("Find"));
   SpeedButton1->setGeometry(8, 8, 65, 22);
-  SpeedButton2 = Named(new QPushButton("Save", this), "SpeedButton2", "Save");
+  SpeedButton2 = Named(new QPushButton(tr("Save"), this), "SpeedButton2", tr("Save"));
   SpeedButton2->setGeometry(80, 8, 65, 22);
-  SpeedButton3 = Named(new QPushButton("Load", this), "SpeedButton3", "Load");
+  SpeedButton3 = Named(new QPushButton(tr("Load"), this), "SpeedButton3", tr("Load"));
   SpeedButton3->setGeometry(152, 8, 65, 22);
-  btnSaveAs = Named(new QPushButton("Save as...", this), "btnSaveAs", "Save as...");
+  btnSaveAs = Named(new QPushButton(tr("Save as..."), this), "btnSaveAs", tr("Save as..."));
   btnSaveAs->setGeometry(160, 62, 57, 22);
-  cbFirst = Named(new QCheckBox("First only", this), "cbFirst", "First only");
+  cbFirst = Named(new QCheckBox(tr("First only"), this), "cbFirst", tr("First only"));
   cbFirst->setGeometry(8, 40, 73, 17);
-  cbTrans = Named(new QCheckBox("Transparent", this), "cbTrans", "Transparent");
+  cbTrans = Named(new QCheckBox(tr("Transparent"), this), "cbTrans", tr("Transparent"));
   cbTrans->setGeometry(88, 40, 81, 17);
-  Label3 = Named(new QLabel("Transparent color:", this), "Label3", "Transparent color:");
+  Label3 = Named(new QLabel(tr("Transparent color:"), this), "Label3", tr("Transparent color:"));
   Label3->move(8, 64);
   Label3->adjustSize();
-  csColor = Named(new platform::TColorSelector(this), "csColor", "Transparent color:");
+  csColor = Named(new platform::TColorSelector(this), "csColor", tr("Transparent color:"));
   csColor->setGeometry(105, 62, 49, 21);
   csColor->SetColor(funcs::clBlack);
   Image = Named(new TPaintBox(this), "Image");
@@ -162,7 +155,7 @@ void TfmImageSearch::SpeedButton1Click() {
 void TfmImageSearch::SpeedButton2Click() {
   TfmChild* W = ActiveScreenshot();
   if (!W) return;
-  const std::optional<QString> Chosen = platform::SaveFileDialog(this, BitmapFilter);
+  const std::optional<QString> Chosen = platform::SaveFileDialog(this, tr("Bitmaps (*.bmp)"));
   if (!Chosen) return;
   W->Pattern().SaveToFile(PatternFileName(*Chosen).toStdString());
 }
@@ -170,7 +163,8 @@ void TfmImageSearch::SpeedButton2Click() {
 void TfmImageSearch::btnSaveAsClick() {
   TfmChild* W = ActiveScreenshot();
   if (!W) return;
-  const std::optional<QString> Chosen = platform::SaveFileDialog(this, SaveAsFilter);
+  const std::optional<QString> Chosen =
+      platform::SaveFileDialog(this, tr("Bitmaps (*.bmp);;PNG pictures (*.png)"));
   if (!Chosen) return;
   platform::TPictureFormat Format = platform::TPictureFormat::Bmp;
   const QString Name = SaveAsFileName(*Chosen, Format);
