@@ -28,7 +28,9 @@ std::string Reason(int Error) {
 
 // How messages name the file.
 std::string Named(const std::string& Path) {
-  return Path == StdinName ? std::string("'-' (standard input)") : Quoted(Path);
+  return Path == StdinName
+             ? Fill(QCoreApplication::translate("brevant-find", "'-' (standard input)"))
+             : Quoted(Path);
 }
 
 // Closes the descriptor it opened; standard input stays open.
@@ -53,8 +55,12 @@ bool Readable(mode_t Mode) {
 }
 
 void RefuseKind(mode_t Mode, const std::string& Label) {
-  if (S_ISDIR(Mode)) throw EFileError(Label + " is a directory");
-  if (!Readable(Mode)) throw EFileError(Label + " is not a regular file");
+  if (S_ISDIR(Mode))
+    throw EFileError(
+        Fill(QCoreApplication::translate("brevant-find", "%1 is a directory"), {Label}));
+  if (!Readable(Mode))
+    throw EFileError(
+        Fill(QCoreApplication::translate("brevant-find", "%1 is not a regular file"), {Label}));
 }
 
 // Standard error goes nowhere while it lives. Image libraries (libpng) write their complaints
@@ -96,13 +102,16 @@ std::vector<std::uint8_t> ReadAll(int Fd, std::size_t First, const std::string& 
     while (Filled < Piece.size()) {
       const ssize_t Got = ::read(Fd, Piece.data() + Filled, Piece.size() - Filled);
       if (Got < 0 && errno == EINTR) continue;
-      if (Got < 0) throw EFileError("cannot read " + Label + ": " + Reason(errno));
+      if (Got < 0)
+        throw EFileError(Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"),
+                              {Label, Reason(errno)}));
       if (Got == 0) {
         End = true;
         break;
       }
       Filled += std::size_t(Got);
-      if (Total + Filled > MaxFileBytes) throw EInput(Label + " is too large");
+      if (Total + Filled > MaxFileBytes)
+        throw EInput(Fill(QCoreApplication::translate("brevant-find", "%1 is too large"), {Label}));
     }
     Piece.resize(Filled);
     Total += Filled;
@@ -121,8 +130,11 @@ std::vector<std::uint8_t> ReadAll(int Fd, std::size_t First, const std::string& 
 } // namespace
 
 std::vector<std::uint8_t> ReadNamedFile(const std::string& Path, const std::string& What) {
-  if (Path.empty()) throw EInput(What + " file name is empty");
-  const std::string Label = What + " file " + Named(Path);
+  if (Path.empty())
+    throw EInput(
+        Fill(QCoreApplication::translate("brevant-find", "%1 file name is empty"), {What}));
+  const std::string Label =
+      Fill(QCoreApplication::translate("brevant-find", "%1 file %2"), {What, Named(Path)});
   const bool Stdin = Path == StdinName;
   int Fd = STDIN_FILENO;
   if (!Stdin) {
@@ -130,22 +142,28 @@ std::vector<std::uint8_t> ReadNamedFile(const std::string& Path, const std::stri
     struct stat Before {};
     if (::stat(Path.c_str(), &Before) != 0) {
       const int Error = errno;
-      if (Error == ENOENT) throw EFileError(Label + " not found");
-      throw EFileError("cannot open " + Label + ": " + Reason(Error));
+      if (Error == ENOENT)
+        throw EFileError(
+            Fill(QCoreApplication::translate("brevant-find", "%1 not found"), {Label}));
+      throw EFileError(Fill(QCoreApplication::translate("brevant-find", "cannot open %1: %2"),
+                            {Label, Reason(Error)}));
     }
     RefuseKind(Before.st_mode, Label);
     Fd = ::open(Path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (Fd < 0) throw EFileError("cannot open " + Label + ": " + Reason(errno));
+    if (Fd < 0)
+      throw EFileError(Fill(QCoreApplication::translate("brevant-find", "cannot open %1: %2"),
+                            {Label, Reason(errno)}));
   }
   const TFileDescriptor File(Fd, !Stdin);
 
   // What was opened, which may not be what was looked at a moment before.
   struct stat Opened {};
   if (::fstat(File.Get(), &Opened) != 0)
-    throw EFileError("cannot read " + Label + ": " + Reason(errno));
+    throw EFileError(Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"),
+                          {Label, Reason(errno)}));
   if (!Stdin) RefuseKind(Opened.st_mode, Label);
   if (S_ISREG(Opened.st_mode) && std::uintmax_t(Opened.st_size) > MaxFileBytes)
-    throw EInput(Label + " is too large");
+    throw EInput(Fill(QCoreApplication::translate("brevant-find", "%1 is too large"), {Label}));
 
   // A regular file is read in one piece of its size; what has no size, in pieces.
   const std::size_t First = S_ISREG(Opened.st_mode) && Opened.st_size > 0
@@ -162,7 +180,8 @@ funcs::TFastDIB DecodePicture(const std::vector<std::uint8_t>& Bytes, const std:
       return Dib;
     }
   } catch (const funcs::EBitmapError& E) {
-    throw EInput("cannot read " + Label + ": " + E.what());
+    throw EInput(
+        Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"), {Label, E.what()}));
   }
   // Qt's own limit (128 MB by default) would refuse pictures our reader takes.
   QImageReader::setAllocationLimit(int(funcs::MaxBitmapBytes >> 20));
@@ -176,36 +195,46 @@ funcs::TFastDIB DecodePicture(const std::vector<std::uint8_t>& Bytes, const std:
     Image = Reader.read();
   }
   if (Image.isNull())
-    throw EInput("cannot read " + Label + ": " + Reader.errorString().toStdString());
+    throw EInput(Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"),
+                      {Label, Reader.errorString().toStdString()}));
   try {
     platform::TBitmap Bitmap;
     Bitmap.SetImage(Image);
     Dib.CopyFromBitmap(Bitmap);
   } catch (const funcs::EBitmapError& E) {
-    throw EInput("cannot read " + Label + ": " + E.what());
+    throw EInput(
+        Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"), {Label, E.what()}));
   }
   return Dib;
 }
 
 funcs::TFastDIB LoadPattern(const std::string& Path) {
-  const auto Bytes = ReadNamedFile(Path, "pattern");
-  if (Bytes.empty()) throw EInput("pattern file is empty");
-  funcs::TFastDIB Pattern = DecodePicture(Bytes, "pattern " + Named(Path));
+  const auto Bytes =
+      ReadNamedFile(Path, Fill(QCoreApplication::translate("brevant-find", "pattern")));
+  if (Bytes.empty())
+    throw EInput(Fill(QCoreApplication::translate("brevant-find", "pattern file is empty")));
+  funcs::TFastDIB Pattern = DecodePicture(
+      Bytes, Fill(QCoreApplication::translate("brevant-find", "pattern %1"), {Named(Path)}));
   if (Pattern.Width() == 0 || Pattern.Height() == 0)
-    throw EInput("pattern " + Named(Path) + " has no pixels");
+    throw EInput(Fill(QCoreApplication::translate("brevant-find", "pattern %1 has no pixels"),
+                      {Named(Path)}));
   return Pattern;
 }
 
 funcs::TFastDIB LoadPicture(const std::string& Path) {
-  const auto Bytes = ReadNamedFile(Path, "input");
-  if (Bytes.empty()) throw EInput("input file " + Named(Path) + " is empty");
+  const auto Bytes =
+      ReadNamedFile(Path, Fill(QCoreApplication::translate("brevant-find", "input")));
+  if (Bytes.empty())
+    throw EInput(
+        Fill(QCoreApplication::translate("brevant-find", "input file %1 is empty"), {Named(Path)}));
   return DecodePicture(Bytes, Named(Path));
 }
 
 void RequireX11(TSource Source) {
   if (!qGuiApp || !platform::IsX11())
-    throw EInput(std::string(Source == TSource::Clipboard ? "--clipboard" : "--screen") +
-                 " needs an X11 session (no X display found)");
+    throw EInput(Fill(
+        QCoreApplication::translate("brevant-find", "%1 needs an X11 session (no X display found)"),
+        {Source == TSource::Clipboard ? "--clipboard" : "--screen"}));
 }
 
 funcs::TFastDIB GrabScreen() {
@@ -214,7 +243,8 @@ funcs::TFastDIB GrabScreen() {
   const QRect Area = Capture->ScreenRect();
   platform::TBitmap Bitmap;
   if (!Area.isEmpty()) Capture->GrabArea(Area, Bitmap);
-  if (Bitmap.Empty()) throw EInput("cannot capture the screen");
+  if (Bitmap.Empty())
+    throw EInput(Fill(QCoreApplication::translate("brevant-find", "cannot capture the screen")));
   funcs::TFastDIB Dib;
   Dib.CopyFromBitmap(Bitmap);
   return Dib;
