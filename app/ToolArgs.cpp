@@ -56,6 +56,8 @@ std::string HelpText() {
              "pattern, and the font, size, colour and style of a text, with the same\n"
              "exact-pixel searches the script runs.\n"
              "\n"
+             "      --capture  capture now in the running program, as Shift+F9 does\n"
+             "                 (starts the program when none runs)\n"
              "  -h, --help     display this help and exit\n"
              "      --version  output version information and exit\n"
              "\n"
@@ -66,7 +68,8 @@ std::string HelpText() {
              "same searches from a shell script.\n"
              "\n"
              "Exit status: 0 when the program ends normally, 2 when the command line is\n"
-             "wrong or no X display can be reached.\n")
+             "wrong or no X display can be reached; with --capture, 1 when the running\n"
+             "program could not capture.\n")
       .toStdString();
 }
 

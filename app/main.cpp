@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SingleInstance.h"
 #include "TApplication.h"
 #include "TForms.h"
 #include "TfmMain.h"
@@ -17,6 +18,7 @@
 #include "x11.h"
 
 int main(int argc, char** argv) {
+  const bool Capture = TakeCaptureOption(argc, argv);
   const std::vector<std::string> Args(argv + 1, argv + argc);
   const app::TToolArgs Options = app::ParseToolArgs(Args);
   if (Options.Action == app::TAction::Help) {
@@ -29,6 +31,13 @@ int main(int argc, char** argv) {
   if (Options.Action == app::TAction::Version) {
     std::cout << app::VersionText();
     return 0;
+  }
+  // A running program captures; else this one starts and captures once it is up.
+  if (Capture) {
+    // Only for the translation of the message when the running program does not answer.
+    QCoreApplication Texts(argc, argv);
+    platform::LoadTranslations();
+    if (const auto Code = ForwardCaptureRequest()) return *Code;
   }
 
   // The hot key, the capture and the window in front exist only on X11; Qt's xcb platform
@@ -67,6 +76,7 @@ int main(int argc, char** argv) {
   TForms Forms;
   // Closing the main window ends the program, whatever tool windows are still open.
   QObject::connect(fmMain, &TfmMain::Closed, &App, &QApplication::quit, Qt::QueuedConnection);
+  ServeCaptureRequests(fmMain, Capture);
   fmMain->showMaximized();
   return App.exec();
 }

@@ -98,6 +98,7 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
       break;
     case TSource::Clipboard:
       HaveHaystack = Haystack.ReadClipboardDib();
+      if (HaveHaystack) RefuseXWaylandBlack(Haystack);
       break;
     }
 

@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(QuietQtMessages);
   const bool X11 = platform::X11DisplayReachable();
   platform::PrepareEnvironment(!X11);
-  // On a Wayland desktop Qt would pick Wayland, where the screen cannot be read; XWayland can.
+  // On a Wayland desktop the screenshot portal reads the screen whatever Qt runs on; the
+  // clipboard is read through XWayland.
+  platform::AllowPortalOffscreen();
   if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   platform::InitFontConfig();
   QGuiApplication App(QtArgc, QtArgv);

@@ -460,7 +460,7 @@ std::string UsageText() {
              "\n"
              "SOURCE, the picture searched:\n"
              "      --in FILE            a picture file as above (- for standard input)\n"
-             "      --screen             the whole screen (default; needs an X11 session)\n"
+             "      --screen             the whole screen (default; X11, or Wayland's portal)\n"
              "      --clipboard          the picture on the clipboard (only read; needs X11)\n"
              "\n"
              "Search:\n"

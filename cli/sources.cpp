@@ -6,11 +6,15 @@
 #include <QImageReader>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "bitmap.h"
 #include "capture.h"
@@ -231,11 +235,26 @@ funcs::TFastDIB LoadPicture(const std::string& Path) {
 }
 
 void RequireX11(TSource Source) {
+  // On a Wayland desktop the screenshot portal reads the screen, no X server needed.
+  if (Source == TSource::Screen && qGuiApp && platform::UsePortalBackends()) return;
   if (!qGuiApp || !platform::IsX11())
     throw EInput(Fill(
         QCoreApplication::translate("brevant-find", "%1 needs an X11 session (no X display found)"),
         {Source == TSource::Clipboard ? "--clipboard" : "--screen"}));
 }
+
+namespace {
+
+// X11 on a Wayland desktop (XWayland) reads every part of the screen that no X11 program
+// covers as black: such a picture must not pass for the screen.
+std::string XWaylandBlack() {
+  return Fill(QCoreApplication::translate(
+      "brevant-find",
+      "on a Wayland desktop X11 (XWayland) sees only the windows of X11 programs and reads the "
+      "rest of the screen as black"));
+}
+
+} // namespace
 
 funcs::TFastDIB GrabScreen() {
   RequireX11(TSource::Screen);
@@ -245,9 +264,33 @@ funcs::TFastDIB GrabScreen() {
   if (!Area.isEmpty()) Capture->GrabArea(Area, Bitmap);
   if (Bitmap.Empty())
     throw EInput(Fill(QCoreApplication::translate("brevant-find", "cannot capture the screen")));
+  if (!platform::UsePortalBackends() &&
+      (platform::IsXWayland() ||
+       (platform::IsWaylandSession() && platform::AllBlack(Bitmap.Image()))))
+    throw EInput(Fill(QCoreApplication::translate(
+                          "brevant-find", "--screen: %1; the screenshot portal reads it all"),
+                      {XWaylandBlack()}));
   funcs::TFastDIB Dib;
   Dib.CopyFromBitmap(Bitmap);
   return Dib;
+}
+
+bool AllBlack(const funcs::TFastDIB& Dib) {
+  std::vector<std::uint32_t> Row(std::size_t(Dib.Width()));
+  for (int Y = 0; Y < std::abs(Dib.Height()); ++Y) {
+    Dib.DecodeRow(Y, Row.data());
+    for (const std::uint32_t Pixel : Row)
+      if (Pixel != 0) return false;
+  }
+  return true;
+}
+
+void RefuseXWaylandBlack(const funcs::TFastDIB& Clipboard) {
+  if (platform::IsWaylandSession() && AllBlack(Clipboard))
+    throw EInput(
+        Fill(QCoreApplication::translate(
+                 "brevant-find", "--clipboard: the picture on the clipboard is all black; %1"),
+             {XWaylandBlack()}));
 }
 
 } // namespace cli

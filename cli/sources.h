@@ -33,8 +33,12 @@ funcs::TFastDIB DecodePicture(const std::vector<std::uint8_t>& Bytes, const std:
 funcs::TFastDIB LoadPattern(const std::string& Path);
 // The picture of --in.
 funcs::TFastDIB LoadPicture(const std::string& Path);
-// The whole screen. Needs X11.
+// The whole screen. Needs X11, or the screenshot portal on a Wayland desktop.
 funcs::TFastDIB GrabScreen();
+// Every pixel black.
+bool AllBlack(const funcs::TFastDIB& Dib);
+// Throws for an all-black clipboard picture on a Wayland desktop (what X11 grabs there).
+void RefuseXWaylandBlack(const funcs::TFastDIB& Clipboard);
 
 // Throws EInput when Source cannot be read here (no X11 session).
 void RequireX11(TSource Source);

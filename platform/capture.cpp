@@ -1,16 +1,20 @@
 #include "capture.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <stdexcept>
 
+#include "capture_portal.h"
 #include "capture_xcb.h"
 #include "x11.h"
 
 namespace platform {
 
 std::unique_ptr<TScreenCapture> TScreenCapture::Create() {
+  if (UsePortalBackends()) return CreatePortalScreenCapture();
   if (UseX11Backends()) return CreateXcbScreenCapture();
   return std::make_unique<TScreenCapture>();
 }
@@ -18,6 +22,10 @@ std::unique_ptr<TScreenCapture> TScreenCapture::Create() {
 // Without a window system to ask, the whole screen is the window in front.
 QRect TScreenCapture::ForegroundWindowRect() {
   return ScreenRect();
+}
+
+std::optional<QRect> TScreenCapture::KnownForegroundWindow() {
+  return ForegroundWindowRect();
 }
 
 void TScreenCapture::GrabArea(const QRect& Area, TBitmap& Out) {
@@ -38,22 +46,37 @@ void TScreenCapture::GrabArea(const QRect& Area, TBitmap& Out) {
     Out.SetSize(0, 0);
     return;
   }
-  // What lies off the screen stays black.
-  QImage Whole(Area.size(), QImage::Format_RGB32);
-  Whole.fill(Qt::black);
-  {
-    QPainter Painter(&Whole);
-    Painter.setCompositionMode(QPainter::CompositionMode_Source);
-    Grab.setDevicePixelRatio(1.0);
-    Painter.drawImage(Visible.topLeft() - Area.topLeft(), Grab,
-                      QRect(QPoint(0, 0), Visible.size()));
-  }
-  Out.SetImage(Whole);
+  Grab.setDevicePixelRatio(1.0);
+  Out.SetImage(CopyScreenArea(Grab, Visible.topLeft(), Area));
 }
 
 QRect TScreenCapture::ScreenRect() {
   QScreen* Screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
   return Screen ? Screen->geometry() : QRect();
+}
+
+QImage CopyScreenArea(const QImage& Screen, const QPoint& Origin, const QRect& Area) {
+  QImage Whole(Area.size(), QImage::Format_RGB32);
+  if (Whole.isNull())
+    throw std::runtime_error(
+        QCoreApplication::translate("platform", "Bitmap is too large").toStdString());
+  Whole.fill(Qt::black);
+  const QRect Visible = Area & QRect(Origin, Screen.size());
+  if (Visible.isEmpty()) return Whole;
+  QPainter Painter(&Whole);
+  Painter.setCompositionMode(QPainter::CompositionMode_Source);
+  Painter.drawImage(Visible.topLeft() - Area.topLeft(), Screen, Visible.translated(-Origin));
+  return Whole;
+}
+
+bool AllBlack(const QImage& Picture) {
+  const QImage Rgb = Picture.convertToFormat(QImage::Format_RGB32);
+  for (int Y = 0; Y < Rgb.height(); ++Y) {
+    const auto* Row = reinterpret_cast<const QRgb*>(Rgb.constScanLine(Y));
+    for (int X = 0; X < Rgb.width(); ++X)
+      if ((Row[X] & 0xFFFFFF) != 0) return false;
+  }
+  return true;
 }
 
 } // namespace platform

@@ -56,11 +56,13 @@ public:
     return QRect(0, 0, Geometry->width, Geometry->height);
   }
 
-  QRect ForegroundWindowRect() override {
+  QRect ForegroundWindowRect() override { return KnownForegroundWindow().value_or(ScreenRect()); }
+
+  std::optional<QRect> KnownForegroundWindow() override {
     xcb_window_t Frame = TopLevelOf(ForegroundWindow());
-    if (Frame == XCB_NONE) return ScreenRect();
+    if (Frame == XCB_NONE) return std::nullopt;
     auto Geometry = Reply(FConn, xcb_get_geometry(FConn, Frame), xcb_get_geometry_reply);
-    if (!Geometry) return ScreenRect();
+    if (!Geometry) return std::nullopt;
     // x, y are the outer corner of the border; width and height exclude it.
     const int Border = 2 * Geometry->border_width;
     return QRect(Geometry->x, Geometry->y, Geometry->width + Border, Geometry->height + Border);

@@ -1,13 +1,23 @@
 #include "hotkey.h"
 
+#include "hotkey_portal.h"
 #include "hotkey_xcb.h"
 #include "x11.h"
 
 namespace platform {
 
-std::unique_ptr<THotKeys> THotKeys::Create() {
+namespace {
+
+std::unique_ptr<THotKeys> CreateLocal() {
   if (UseX11Backends()) return CreateXcbHotKeys();
   return std::make_unique<THotKeys>();
+}
+
+} // namespace
+
+std::unique_ptr<THotKeys> THotKeys::Create() {
+  if (UsePortalBackends()) return CreatePortalHotKeys(CreateLocal());
+  return CreateLocal();
 }
 
 bool THotKeys::Register(int, Qt::KeyboardModifiers, Qt::Key, THandler) {
@@ -15,5 +25,7 @@ bool THotKeys::Register(int, Qt::KeyboardModifiers, Qt::Key, THandler) {
 }
 
 void THotKeys::Unregister(int) {}
+
+void THotKeys::WatchDesktopShortcuts(TDesktopHandler) {}
 
 } // namespace platform

@@ -9,6 +9,9 @@ packages=(
   pybind11-dev python3-dev python3-numpy python3-pil python3-pytest
   xvfb xauth openbox xdotool xclip x11-utils x11-apps xterm imagemagick fonts-dejavu-core fonts-dejavu-extra xfonts-base
   librsvg2-bin desktop-file-utils appstream bash-completion man-db dpkg-dev lintian
+  # the headless Wayland desktop of scripts/wayland-session.sh and the portal tests
+  sway xwayland xdg-desktop-portal xdg-desktop-portal-wlr grim pipewire dbus libglib2.0-bin
+  python3-gi util-linux x11-xkb-utils xkb-data x11-xserver-utils qt6-wayland
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,8 @@ xvfb=$!
 cleanup() { kill "${wm:-}" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; }
 trap cleanup EXIT
 export DISPLAY=$display
+# Plain X11, also when started from a Wayland desktop: its portal is not this server's screen.
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 wm=$!

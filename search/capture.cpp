@@ -7,9 +7,10 @@
 
 namespace funcs {
 
-void CaptureActiveWindow(platform::TBitmap& B) {
+TCaptureResult CaptureActiveWindow(platform::TBitmap& B) {
   std::unique_ptr<platform::TScreenCapture> Capture = platform::TScreenCapture::Create();
-  const QRect Window = Capture->ForegroundWindowRect();
+  const std::optional<QRect> Known = Capture->KnownForegroundWindow();
+  const QRect Window = Known ? *Known : Capture->ScreenRect();
   const int W = std::abs(Window.width()), H = std::abs(Window.height());
   B.SetSize(0, 0); // nothing of an earlier picture stays
   B.SetWidth(W);
@@ -18,12 +19,14 @@ void CaptureActiveWindow(platform::TBitmap& B) {
   platform::TBitmap Grab;
   Capture->GrabArea(QRect(Window.x(), Window.y(), W, H), Grab);
   B.Canvas().Draw(0, 0, Grab);
+  return {Known.has_value(), Capture->OnlyX11Windows()};
 }
 
-void CopyActiveWindowToClipboard() {
+TCaptureResult CopyActiveWindowToClipboard() {
   platform::TBitmap Bitmap;
-  CaptureActiveWindow(Bitmap);
+  const TCaptureResult Result = CaptureActiveWindow(Bitmap);
   platform::PutBitmapOnClipboard(Bitmap);
+  return Result;
 }
 
 } // namespace funcs

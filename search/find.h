@@ -53,7 +53,16 @@ bool FindPatternIn(const TFastDIB& Haystack, const TFastDIB& Pattern, bool First
 bool FindTextIn(const TFastDIB& Haystack, const std::string& Text, const TSFont& Font,
                 bool FirstOnly, const std::string& RectText, std::string& ResultText);
 
-void CaptureActiveWindow(platform::TBitmap& B);
-void CopyActiveWindowToClipboard();
+// What a capture of the window in front got, for the user to be told.
+struct TCaptureResult {
+  // False: the window in front could not be known (a Wayland program's); the whole screen was
+  // taken instead.
+  bool WindowKnown = true;
+  // X11 read it on a Wayland desktop without the screenshot portal: other programs' windows
+  // in it are black.
+  bool OnlyX11Windows = false;
+};
+TCaptureResult CaptureActiveWindow(platform::TBitmap& B);
+TCaptureResult CopyActiveWindowToClipboard();
 
 } // namespace funcs

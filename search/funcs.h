@@ -5,7 +5,7 @@
 #include "colors.h"
 #include "dib_reader.h"
 #include "fastdib.h"
+#include "find.h"
 #include "matcher.h"
 #include "texts.h"
 #include "types.h"
-#include "find.h"

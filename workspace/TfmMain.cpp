@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -13,10 +14,14 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
+#include <exception>
+#include <vector>
 
 #include "TApplication.h"
 #include "TfmChild.h"
 #include "appicon.h"
+#include "capture.h"
 #include "dialogs.h"
 #include "funcs.h"
 #include "hotkey.h"
@@ -27,6 +32,24 @@ namespace {
 // The designed outer size of a new screenshot window.
 constexpr int ChildWidth = 182;
 constexpr int ChildHeight = 189;
+
+// Time for the compositor to take the hidden windows off the screen before it is read.
+constexpr int HideDelayMs = 300;
+
+const char* const CaptureCommandHint = QT_TRANSLATE_NOOP(
+    "TfmMain", "Shift+F9 is no global key on this Wayland desktop: bind the command "
+               "\"brevant-tool --capture\" to Shift+F9 in the desktop's keyboard settings.");
+const char* const AllBlackNote = QT_TRANSLATE_NOOP(
+    "TfmMain",
+    "The picture is all black: on a Wayland desktop X11 (XWayland) sees only the windows of X11 "
+    "programs and reads the rest of the screen as black.");
+const char* const OnlyX11Note = QT_TRANSLATE_NOOP(
+    "TfmMain",
+    "No screenshot portal on this Wayland desktop: X11 captured the X11 program in front, in "
+    "which other programs' windows are black.");
+const char* const WholeScreenNote = QT_TRANSLATE_NOOP(
+    "TfmMain",
+    "The window in front is not known on this Wayland desktop: the whole screen was captured.");
 
 void ShowTool(QWidget* Tool) {
   if (!Tool) return;
@@ -151,6 +174,21 @@ void TfmMain::ChildActivated(QMdiSubWindow* Sub) {
 void TfmMain::FormCreate() {
   FShotCounter = 1;
   FHotKeys = platform::THotKeys::Create();
+  FHotKeys->WatchDesktopShortcuts([this](bool Bound) {
+    if (!lbCaptureCommand) {
+      lbCaptureCommand = new QLabel(tr(CaptureCommandHint), this);
+      lbCaptureCommand->setObjectName(QStringLiteral("lbCaptureCommand"));
+      lbCaptureCommand->setAccessibleName(tr("Capture command"));
+      lbCaptureCommand->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      statusBar()->addPermanentWidget(lbCaptureCommand, 1);
+    }
+    lbCaptureCommand->setVisible(!Bound);
+    // The desktop's shortcut stands in for a hot key X11 could not give.
+    if (Bound && !FHotKeyRegistered) {
+      FHotKeyRegistered = true;
+      if (statusBar()->currentMessage() == FHotKeyMessage) statusBar()->clearMessage();
+    }
+  });
   FHotKeyRegistered = FHotKeys->Register(1, Qt::ShiftModifier, Qt::Key_F9, [this](int Id) {
     RunGuarded([this, Id] { WMHotKey(Id); });
   });
@@ -220,6 +258,10 @@ void TfmMain::mmCopyCBClick() {
   // The number is used up whether or not the clipboard held a bitmap.
   const int Number = FShotCounter++;
   Child->LoadFromClipboard(Number);
+  // X11 on a Wayland desktop reads what no X11 program covers as black: no picture to pass off.
+  if (platform::IsWaylandSession() && !Child->Screenshot().Empty() &&
+      platform::AllBlack(Child->Screenshot().Image()))
+    statusBar()->showMessage(tr(AllBlackNote));
 }
 
 void TfmMain::estsearch1Click() {
@@ -236,8 +278,74 @@ void TfmMain::Showsearchrectwindow1Click() {
 
 void TfmMain::WMHotKey(int WParam) {
   if (WParam != 1) return;
-  funcs::CopyActiveWindowToClipboard();
-  mmCopyCBClick();
+  CaptureNow({});
+}
+
+void TfmMain::CaptureNow(TCaptureDone Done) {
+  // One capture at a time; a request that comes meanwhile is served next.
+  if (FCapturing) {
+    FQueuedCaptures.push_back(std::move(Done));
+    return;
+  }
+  FCapturing = true;
+  RunWithOwnWindowsHidden([this, Done] {
+    struct TNext {
+      TfmMain* Main;
+      ~TNext() {
+        Main->FCapturing = false;
+        if (Main->FQueuedCaptures.empty()) return;
+        QTimer::singleShot(0, Main, [Main = Main] {
+          if (Main->FQueuedCaptures.empty()) return;
+          TCaptureDone Next = std::move(Main->FQueuedCaptures.front());
+          Main->FQueuedCaptures.pop_front();
+          RunGuarded([&] { Main->CaptureNow(std::move(Next)); });
+        });
+      }
+    } Next{this};
+    QString Outcome;
+    try {
+      const funcs::TCaptureResult Got = funcs::CopyActiveWindowToClipboard();
+      const int Before = ChildCount();
+      mmCopyCBClick();
+      if (Got.OnlyX11Windows)
+        statusBar()->showMessage(tr(OnlyX11Note));
+      else if (!Got.WindowKnown && platform::UsePortalBackends())
+        statusBar()->showMessage(tr(WholeScreenNote));
+      // A failed load has its message shown and leaves an empty window.
+      TfmChild* Child = ActiveChild();
+      Outcome = Child && ChildCount() > Before && !Child->Screenshot().Empty()
+                    ? QStringLiteral("ok ") + Child->windowTitle()
+                    : QStringLiteral("error ") + TfmChild::tr("There are no bitmaps in clipboard.");
+    } catch (const std::exception& E) {
+      Outcome = QStringLiteral("error ") + QString::fromUtf8(E.what());
+      if (Done) Done(Outcome);
+      throw;
+    }
+    if (Done) Done(Outcome);
+  });
+}
+
+void TfmMain::RunWithOwnWindowsHidden(std::function<void()> Step) {
+  // The portal reads the whole screen as the desktop shows it, this program's windows included.
+  std::vector<QPointer<QWidget>> Hidden;
+  if (platform::UsePortalBackends())
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (W->isVisible() && !(W->windowType() == Qt::Popup || W->windowType() == Qt::ToolTip)) {
+        Hidden.emplace_back(W);
+        W->hide();
+      }
+  if (Hidden.empty()) {
+    Step();
+    return;
+  }
+  QTimer::singleShot(HideDelayMs, this, [this, Hidden, Step] {
+    RunGuarded(Step);
+    // The main window first, so that the tools come back above it.
+    for (const QPointer<QWidget>& W : Hidden)
+      if (W == this) show();
+    for (const QPointer<QWidget>& W : Hidden)
+      if (W && W != this) W->show();
+  });
 }
 
 bool TfmMain::event(QEvent* Event) {

@@ -5,9 +5,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <deque>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -43,6 +46,15 @@ public:
   void Showsearchrectwindow1Click();
   void WMHotKey(int WParam);
 
+  // Captures as Shift+F9 does; Done (if any) gets "ok TITLE" with the screenshot window's
+  // title, or "error MESSAGE". Runs at once, or after the program's windows are out of the
+  // picture where the capture sees them (the portal's whole screen).
+  using TCaptureDone = std::function<void(const QString& Outcome)>;
+  void CaptureNow(TCaptureDone Done);
+  // Hides this program's visible windows for Step and shows them again afterwards, where a
+  // capture would see them; else runs Step at once.
+  void RunWithOwnWindowsHidden(std::function<void()> Step);
+
   // The start-up file ($HOME/1a.bmp) and the counter, for tests.
   static QString StartupFile();
   int ShotCounter() const { return FShotCounter; }
@@ -58,6 +70,9 @@ public:
   QAction* estsearch1 = nullptr;
   QAction* Showimagewindow1 = nullptr;
   QAction* Showsearchrectwindow1 = nullptr;
+  // Shown in the status bar where Shift+F9 is no global key (a Wayland desktop without the
+  // GlobalShortcuts portal): the capture command is the way.
+  QLabel* lbCaptureCommand = nullptr;
 
 signals:
   // The main window has closed: the program ends.
@@ -86,6 +101,8 @@ private:
   int FCascade = 0;
   QPointer<TfmChild> FLastActivated;
   bool FShown = false;
+  bool FCapturing = false;
+  std::deque<TCaptureDone> FQueuedCaptures;
   bool FCloseRefused = false; // the last close was refused for a failed save
   std::unique_ptr<platform::THotKeys> FHotKeys;
   bool FHotKeyRegistered = false;
