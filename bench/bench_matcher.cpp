@@ -17,139 +17,23 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_pictures.h"
 #include "colors.h"
 #include "matcher.h"
 
 using namespace funcs;
+using namespace bench;
 
 namespace {
 
-// --- deterministic pictures, top row first, as 0x00RRGGBB words ---------------------------------
-
-struct TPicture {
-  int Width = 0, Height = 0;
-  std::vector<std::uint32_t> Pixels;
-  int TextX = 0, TextY = 0; // where a stretch of text begins
-  std::uint32_t& At(int x, int y) { return Pixels[std::size_t(y) * std::size_t(Width) + x]; }
-  std::uint32_t At(int x, int y) const { return Pixels[std::size_t(y) * std::size_t(Width) + x]; }
-};
-
-struct TRandom {
-  std::uint64_t State;
-  explicit TRandom(std::uint64_t Seed) : State(Seed) {}
-  std::uint32_t Next() {
-    State = State * 6364136223846793005ull + 1442695040888963407ull;
-    return std::uint32_t(State >> 32);
-  }
-  int Int(int Lo, int Hi) { return Lo + int(Next() % std::uint32_t(Hi - Lo + 1)); }
-};
-
-constexpr std::uint32_t Paper = 0xFFFFFF, Ink = 0x101010, Face = 0xF0F0F0;
-// The flat panel that case (c) counts its hits in; no other pixel has this colour.
-constexpr std::uint32_t PanelColor = 0xC83232;
-constexpr int PanelSize = 323; // (323 - 8 + 1)^2 = 99856 origins of an 8 x 8 pattern
-
-void FillRect(TPicture& P, int X, int Y, int W, int H, std::uint32_t C) {
-  for (int y = std::max(Y, 0); y < std::min(Y + H, P.Height); ++y)
-    for (int x = std::max(X, 0); x < std::min(X + W, P.Width); ++x)
-      P.At(x, y) = C;
-}
-
-// Lines of glyph-like ink: each glyph a random 5 x 9 box of strokes in a 7 x 13 cell.
-void DrawText(TPicture& P, TRandom& R, int X, int Y, int W, int H) {
-  for (int Line = Y; Line + 13 <= Y + H; Line += 15) {
-    int x = X + 2;
-    while (x + 7 <= X + W) {
-      if (R.Int(0, 7) == 0) { // a gap between words
-        x += 5;
-        continue;
-      }
-      const std::uint32_t Strokes = R.Next();
-      for (int gy = 0; gy < 9; ++gy)
-        for (int gx = 0; gx < 5; ++gx) {
-          const bool Vertical = (Strokes >> gx) & 1, Horizontal = (Strokes >> (8 + gy)) & 1;
-          if ((gx == 0 || gx == 4) ? Vertical : (Horizontal && (gy == 0 || gy == 4 || gy == 8)))
-            P.At(x + gx, Line + 2 + gy) = Ink;
-        }
-      x += 7;
-    }
-  }
-}
-
-TPicture Desktop(int W, int H) {
-  TPicture P{W, H, std::vector<std::uint32_t>(std::size_t(W) * std::size_t(H))};
-  TRandom R(42);
-  // Wallpaper: a vertical gradient, flat along each row.
-  for (int y = 0; y < H; ++y) {
-    const std::uint32_t C = (std::uint32_t(20 + 40 * y / H) << 16) |
-                            (std::uint32_t(60 + 60 * y / H) << 8) | std::uint32_t(120 + 80 * y / H);
-    for (int x = 0; x < W; ++x)
-      P.At(x, y) = C;
-  }
-  const int Windows = 8 * (W / 1920) * (H / 1080);
-  for (int i = 0; i < Windows; ++i) {
-    const int ww = R.Int(W / 6, W / 3), wh = R.Int(H / 5, H / 2);
-    const int wx = R.Int(0, W - ww), wy = R.Int(0, H - wh);
-    FillRect(P, wx, wy, ww, wh, 0x404040); // frame
-    for (int y = wy + 1; y < wy + 23; ++y) // title bar: a horizontal gradient
-      for (int x = wx + 1; x < wx + ww - 1; ++x)
-        P.At(x, y) = (std::uint32_t(0x10 + 0x60 * (x - wx) / ww) << 16) |
-                     (std::uint32_t(0x40 + 0x70 * (x - wx) / ww) << 8) | 0xC0;
-    FillRect(P, wx + 1, wy + 23, ww - 2, 30, Face); // tool bar with icons
-    for (int k = 0; k < 6; ++k)
-      for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-          P.At(wx + 6 + 30 * k + x, wy + 26 + y) = R.Next() & 0xFFFFFF;
-    FillRect(P, wx + 1, wy + 53, ww - 2, wh - 54, Paper);
-    DrawText(P, R, wx + 4, wy + 56, ww - 8, wh - 60);
-    P.TextX = wx + 6, P.TextY = wy + 56; // the top window's text: nothing covers it
-  }
-  FillRect(P, W - PanelSize - 40, 40, PanelSize, PanelSize, PanelColor);
-  return P;
-}
-
-TPicture Noise(int W, int H) {
-  TPicture P{W, H, std::vector<std::uint32_t>(std::size_t(W) * std::size_t(H))};
-  TRandom R(7);
-  for (auto& V : P.Pixels)
-    V = R.Next() & 0xFFFFFF;
-  FillRect(P, W - PanelSize - 40, 40, PanelSize, PanelSize, PanelColor);
-  return P;
-}
-
-TFastDIB ToDib(const TPicture& P, int Bits) {
-  TFastDIB D;
-  D.Allocate(P.Width, P.Height, Bits);
-  const int Bytes = Bits / 8;
-  for (int y = 0; y < P.Height; ++y) {
-    std::uint8_t* Row = D.RowPtr(P.Height - 1 - y);
-    for (int x = 0; x < P.Width; ++x) {
-      const std::uint32_t V = P.At(x, y);
-      Row[Bytes * x] = std::uint8_t(V);
-      Row[Bytes * x + 1] = std::uint8_t(V >> 8);
-      Row[Bytes * x + 2] = std::uint8_t(V >> 16);
-      if (Bytes == 4) Row[Bytes * x + 3] = 0xFF;
-    }
-  }
-  return D;
-}
-
-TPicture Cut(const TPicture& P, int X, int Y, int W, int H) {
-  TPicture Out{W, H, {}};
-  for (int y = Y; y < Y + H; ++y)
-    for (int x = X; x < X + W; ++x)
-      Out.Pixels.push_back(P.At(x, y));
-  return Out;
-}
-
-// --- the cases
-// ------------------------------------------------------------------------------------
+// --- the cases -----------------------------------------------------------------------------------
 
 struct TCase {
   const TFastDIB* Hay = nullptr; // shared by the cases on the same haystack
   TFastDIB Pat;
   bool FirstOnly = false, Transparent = false;
   TColorTriple Trans{};
+  TRect Search{0, 0, 0, 0}; // x, y, w, h; all 0: the whole picture
 };
 
 const TPicture& Haystack(bool IsDesktop, int W, int H) {
@@ -173,7 +57,7 @@ const TFastDIB& HaystackDib(bool IsDesktop, int W, int H, int Bits) {
 }
 
 TCase MakeCase(char Kind, bool IsDesktop, int Bits) {
-  const bool Large = Kind == 'd';
+  const bool Large = Kind == 'd' || Kind == 'k';
   const int W = Large ? 3840 : 1920, H = Large ? 2160 : 1080;
   const TPicture& P = Haystack(IsDesktop, W, H);
   TCase C;
@@ -195,9 +79,19 @@ TCase MakeCase(char Kind, bool IsDesktop, int Bits) {
     C.Pat = ToDib(TPicture{8, 8, std::vector<std::uint32_t>(64, PanelColor)}, 24);
     C.FirstOnly = Kind == 'f';
     break;
-  case 'e': { // 60 x 13 of text, the paper transparent (on noise: three pixels in four)
+  case 'g':   // 200 x 100, present once
+  case 'h':   // 8 x 8, present
+  case 'r': { // 32 x 32 inside a 640 x 360 search rectangle around it
+    const int PW = Kind == 'g' ? 200 : Kind == 'h' ? 8 : 32, PH = Kind == 'g' ? 100 : PW;
     DetailSpot(P, IsDesktop, X, Y);
-    TPicture Block = Cut(P, X, Y, 60, 13);
+    C.Pat = ToDib(Cut(P, X, Y, PW, PH), 24);
+    if (Kind == 'r') C.Search = TRect{std::max(0, X - 300), std::max(0, Y - 100), 640, 360};
+    break;
+  }
+  case 'e':   // 60 x 13 of text, the paper transparent (on noise: three pixels in four)
+  case 'k': { // 200 x 100 of the same on the large haystack
+    DetailSpot(P, IsDesktop, X, Y);
+    TPicture Block = Cut(P, X, Y, Kind == 'k' ? 200 : 60, Kind == 'k' ? 100 : 13);
     TRandom R(3);
     const std::uint32_t Key = IsDesktop ? Paper : 0xFF00FF;
     if (!IsDesktop)
@@ -249,14 +143,24 @@ void Run(benchmark::State& State, TLazyCase& Lazy, TWay Way) {
     State.ResumeTiming();
     switch (Way) {
     case TWay::Fast:
-      FindPattern(Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, TRect{0, 0, 0, 0}, Rects);
+      FindPattern(Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, C.Search, Rects);
       break;
     case TWay::Literal:
-      FindPatternReference(Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, TRect{0, 0, 0, 0},
-                           Rects);
+      FindPatternReference(Hay, C.Pat, C.FirstOnly, C.Transparent, C.Trans, C.Search, Rects);
       break;
     case TWay::Floor:
-      std::memcpy(Copy.data(), Hay.Pixels().data(), Copy.size());
+      if (C.Search.Right > 0) {
+        // One pass over the rectangle's own pixels.
+        const std::size_t Bytes = std::size_t(C.Search.Right) * std::size_t(Hay.BitsPerPixel() / 8);
+        std::uint8_t* To = Copy.data();
+        for (int y = C.Search.Top; y < C.Search.Top + C.Search.Bottom; ++y, To += Bytes)
+          std::memcpy(To,
+                      Hay.RowPtr(Hay.Height() - 1 - y) +
+                          std::size_t(C.Search.Left) * std::size_t(Hay.BitsPerPixel() / 8),
+                      Bytes);
+      } else {
+        std::memcpy(Copy.data(), Hay.Pixels().data(), Copy.size());
+      }
       benchmark::ClobberMemory();
       break;
     }
@@ -302,9 +206,16 @@ int main(int argc, char** argv) {
     char Id;
     const char* Name;
   };
-  const TKind Kinds[] = {{'a', "a_present_32x32"},    {'b', "b_absent_32x32"},
-                         {'c', "c_flat_8x8_all"},     {'f', "c_flat_8x8_first"},
-                         {'d', "d_4k_present_64x64"}, {'e', "e_text_60x13_transparent"}};
+  const TKind Kinds[] = {{'h', "h_present_8x8"},
+                         {'g', "g_present_200x100"},
+                         {'r', "r_rect_640x360_present_32x32"},
+                         {'k', "k_4k_text_200x100_transparent"},
+                         {'a', "a_present_32x32"},
+                         {'b', "b_absent_32x32"},
+                         {'c', "c_flat_8x8_all"},
+                         {'f', "c_flat_8x8_first"},
+                         {'d', "d_4k_present_64x64"},
+                         {'e', "e_text_60x13_transparent"}};
   std::vector<std::unique_ptr<TLazyCase>> Cases;
   std::vector<std::string> Names;
   for (bool IsDesktop : {true, false})
@@ -317,7 +228,7 @@ int main(int argc, char** argv) {
         Names.push_back(Name);
         // Fixed counts keep the whole run short: every iteration flushes the caches first. The
         // literal scan is slow on the desktop, where each origin in a flat area compares far.
-        const int LiteralRuns = K.Id == 'd' ? 1 : 3;
+        const int LiteralRuns = K.Id == 'd' || K.Id == 'g' || K.Id == 'k' ? 1 : 3;
         benchmark::RegisterBenchmark((Name + "/fast").c_str(),
                                      [C](benchmark::State& S) { Run(S, *C, TWay::Fast); })
             ->Unit(benchmark::kMillisecond)

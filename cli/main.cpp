@@ -2,11 +2,14 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cli.h"
+#include "messages.h"
 #include "textfont.h"
 #include "translations.h"
 #include "x11.h"
@@ -21,9 +24,21 @@ void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& M
   std::cerr << "brevant-find: " << Message.toStdString() << std::endl;
 }
 
+// Input files are mapped, not copied; another program truncating one while we read it makes
+// the vanished pages fault. That is an unreadable input, not a crash.
+// The handler only writes: the line is made, in the user's language, before any file is read.
+std::string VanishedMessage = "brevant-find: an input file was truncated while being read\n";
+
+void InputVanished(int) {
+  [[maybe_unused]] const auto Written =
+      write(STDERR_FILENO, VanishedMessage.data(), VanishedMessage.size());
+  _exit(cli::ExitError);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGBUS, InputVanished);
   std::vector<std::string> Args;
   for (int I = 1; I < argc; ++I)
     Args.emplace_back(argv[I]);
@@ -55,5 +70,9 @@ int main(int argc, char** argv) {
   platform::InitFontConfig();
   QGuiApplication App(QtArgc, QtArgv);
   platform::LoadTranslations();
+  VanishedMessage = std::string(cli::Prefix) +
+                    cli::Fill(QCoreApplication::translate(
+                        "brevant-find", "an input file was truncated while being read")) +
+                    "\n";
   return cli::Run(Args, std::cout, std::cerr);
 }

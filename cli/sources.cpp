@@ -19,6 +19,7 @@
 #include "bitmap.h"
 #include "capture.h"
 #include "dib_reader.h"
+#include "mapped_file.h"
 #include "messages.h"
 #include "x11.h"
 
@@ -226,6 +227,21 @@ funcs::TFastDIB LoadPattern(const std::string& Path) {
 }
 
 funcs::TFastDIB LoadPicture(const std::string& Path) {
+  // A regular .bmp file is mapped and its pixels searched where they lie: no copy. Anything
+  // else, and every failure to map, goes the usual way with its usual messages.
+  if (Path != StdinName) {
+    std::optional<funcs::TMappedFile> Mapped = funcs::MapFile(Path);
+    if (Mapped && Mapped->Bytes.size() >= 2 && Mapped->Bytes[0] == 'B' && Mapped->Bytes[1] == 'M') {
+      funcs::TFastDIB Dib;
+      try {
+        funcs::ReadBmpBytesInPlace(Mapped->Bytes, std::move(Mapped->Keep), Dib);
+      } catch (const funcs::EBitmapError& E) {
+        throw EInput(Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"),
+                          {Named(Path), E.what()}));
+      }
+      return Dib;
+    }
+  }
   const auto Bytes =
       ReadNamedFile(Path, Fill(QCoreApplication::translate("brevant-find", "input")));
   if (Bytes.empty())

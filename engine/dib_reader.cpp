@@ -186,18 +186,25 @@ void ReadColorTable(const TByteReader& R, const THeader& H, std::uint64_t At, TF
   }
 }
 
-// Rows in file order; a top-down picture is turned bottom-up on the way.
+// Rows in file order into pixels that are not zeroed; a top-down picture is turned bottom-up on
+// the way. Bytes the data lacks (a truncated file) are black.
 void CopyRows(std::span<const std::uint8_t> Src, const THeader& H, TFastDIB& Image) {
   const std::size_t Stride = std::size_t(H.Stride());
   const std::size_t Rows = std::size_t(H.Rows());
-  if (Src.empty()) return; // no pixel bytes at all: a black picture
+  const std::span<std::uint8_t> Dst = Image.Pixels();
   if (H.Height > 0) {
-    std::memcpy(Image.Pixels().data(), Src.data(), std::min(Src.size(), Stride * Rows));
+    const std::size_t Have = std::min(Src.size(), Dst.size());
+    if (Have > 0) std::memcpy(Dst.data(), Src.data(), Have);
+    std::memset(Dst.data() + Have, 0, Dst.size() - Have);
     return;
   }
-  for (std::size_t r = 0; r < Rows && r * Stride < Src.size(); ++r)
-    std::memcpy(Image.RowPtr(int(Rows - 1 - r)), Src.data() + r * Stride,
-                std::min(Stride, Src.size() - r * Stride));
+  for (std::size_t r = 0; r < Rows; ++r) {
+    std::uint8_t* Row = Image.RowPtr(int(Rows - 1 - r));
+    const std::size_t At = r * Stride;
+    const std::size_t Have = At < Src.size() ? std::min(Stride, Src.size() - At) : 0;
+    if (Have > 0) std::memcpy(Row, Src.data() + At, Have);
+    std::memset(Row + Have, 0, Stride - Have);
+  }
 }
 
 // The published run-length rules. Writes nothing beyond a row's end or past the last row; a
@@ -256,24 +263,32 @@ void DecodeRle(const TByteReader& R, const THeader& H, TFastDIB& Image) {
 }
 
 // Everything after the headers. Pixels: the bytes of the pixel data there are (uncompressed:
-// at most Rows x Stride; run-length: the whole stream).
+// at most Rows x Stride; run-length: the whole stream). With Keep, the bytes stay alive as long
+// as it does, and a bottom-up uncompressed picture whose rows are all there keeps them in place.
 void Decode(const TByteReader& R, const THeader& H, std::uint64_t TableAt,
-            std::span<const std::uint8_t> PixelData, TFastDIB& Image) {
+            std::span<const std::uint8_t> PixelData, const std::shared_ptr<const void>* Keep,
+            TFastDIB& Image) {
   TFastDIB Out;
-  Out.Allocate(int(H.Width), int(H.Rows()), H.Bits);
+  const int Width = int(H.Width), Rows = int(H.Rows());
+  const std::uint64_t Full = std::uint64_t(H.Stride() * H.Rows());
+  if (H.Rle())
+    Out.Allocate(Width, Rows, H.Bits); // runs leave pixels out: those are index 0
+  else if (Keep && H.Height > 0 && PixelData.size() >= Full)
+    Out.AdoptPixels(Width, Rows, H.Bits, PixelData.data(), *Keep);
+  else
+    Out.AllocateForOverwrite(Width, Rows, H.Bits);
   if (H.Compression == BI_BITFIELDS || H.Compression == BI_ALPHABITFIELDS)
     Out.SetMasks(H.Masks[0], H.Masks[1], H.Masks[2]);
   ReadColorTable(R, H, TableAt, Out);
   if (H.Rle())
     DecodeRle(TByteReader(PixelData), H, Out);
-  else
+  else if (!Out.PixelsAdopted())
     CopyRows(PixelData, H, Out);
   Image = std::move(Out);
 }
 
-} // namespace
-
-void ReadBmpBytes(std::span<const std::uint8_t> Bytes, TFastDIB& Image) {
+void ReadBmp(std::span<const std::uint8_t> Bytes, const std::shared_ptr<const void>* Keep,
+             TFastDIB& Image) {
   TByteReader R(Bytes);
   const std::uint64_t FileSizeField = R.U32(2);
   const std::uint64_t PixelOffset = R.U32(10);
@@ -289,10 +304,11 @@ void ReadBmpBytes(std::span<const std::uint8_t> Bytes, TFastDIB& Image) {
   } else {
     PixelData = R.Clip(PixelOffset, std::uint64_t(H.Stride() * H.Rows()));
   }
-  Decode(R, H, TableAt, PixelData, Image);
+  Decode(R, H, TableAt, PixelData, Keep, Image);
 }
 
-void ReadDibBytes(std::span<const std::uint8_t> Bytes, TFastDIB& Image) {
+void ReadDib(std::span<const std::uint8_t> Bytes, const std::shared_ptr<const void>* Keep,
+             TFastDIB& Image) {
   TByteReader R(Bytes);
   const THeader H = ReadHeader(R, 0);
   const std::uint64_t TableAt = H.Size + H.MaskBytesAfter;
@@ -307,15 +323,42 @@ void ReadDibBytes(std::span<const std::uint8_t> Bytes, TFastDIB& Image) {
   } else if (Count == 0) {
     Count = R.Size() - PixelAt;
   }
-  Decode(R, H, TableAt, R.Clip(PixelAt, Count), Image);
+  Decode(R, H, TableAt, R.Clip(PixelAt, Count), Keep, Image);
+}
+
+// A bare DIB starts with its header size, which is never the two bytes "BM".
+bool LooksLikeBmpFile(std::span<const std::uint8_t> Bytes) {
+  return Bytes.size() >= 2 && Bytes[0] == 'B' && Bytes[1] == 'M';
+}
+
+} // namespace
+
+void ReadBmpBytes(std::span<const std::uint8_t> Bytes, TFastDIB& Image) {
+  ReadBmp(Bytes, nullptr, Image);
+}
+
+void ReadDibBytes(std::span<const std::uint8_t> Bytes, TFastDIB& Image) {
+  ReadDib(Bytes, nullptr, Image);
 }
 
 void ReadBmpOrDibBytes(std::span<const std::uint8_t> Bytes, TFastDIB& Image) {
-  // A bare DIB starts with its header size, which is never the two bytes "BM".
-  if (Bytes.size() >= 2 && Bytes[0] == 'B' && Bytes[1] == 'M')
-    ReadBmpBytes(Bytes, Image);
+  if (LooksLikeBmpFile(Bytes))
+    ReadBmp(Bytes, nullptr, Image);
   else
-    ReadDibBytes(Bytes, Image);
+    ReadDib(Bytes, nullptr, Image);
+}
+
+void ReadBmpBytesInPlace(std::span<const std::uint8_t> Bytes, std::shared_ptr<const void> Keep,
+                         TFastDIB& Image) {
+  ReadBmp(Bytes, &Keep, Image);
+}
+
+void ReadBmpOrDibBytesInPlace(std::span<const std::uint8_t> Bytes, std::shared_ptr<const void> Keep,
+                              TFastDIB& Image) {
+  if (LooksLikeBmpFile(Bytes))
+    ReadBmp(Bytes, &Keep, Image);
+  else
+    ReadDib(Bytes, &Keep, Image);
 }
 
 } // namespace funcs

@@ -1,6 +1,7 @@
 #include "fastdib.h"
 
 #include "dib_reader.h"
+#include "flat_image.h"
 
 #include <algorithm>
 #include <bit>
@@ -112,11 +113,13 @@ constexpr std::uint32_t Mask555[3] = {0x7C00, 0x03E0, 0x001F};
 TFastDIB::TFastDIB(TFastDIB&& Other) noexcept
     : FWidth(std::exchange(Other.FWidth, 0)), FHeight(std::exchange(Other.FHeight, 0)),
       FBitsPerPixel(std::exchange(Other.FBitsPerPixel, 0)),
-      FStride(std::exchange(Other.FStride, 0)), FPixels(std::move(Other.FPixels)),
+      FStride(std::exchange(Other.FStride, 0)), FData(std::exchange(Other.FData, nullptr)),
+      FSize(std::exchange(Other.FSize, 0)), FStore(std::move(Other.FStore)),
+      FOwned(std::exchange(Other.FOwned, false)), FTopDown(std::exchange(Other.FTopDown, false)),
       FColorTable(Other.FColorTable), FHasMasks(std::exchange(Other.FHasMasks, false)),
       FMasks(std::exchange(Other.FMasks, {})), FShift(std::exchange(Other.FShift, {})),
       FBits(std::exchange(Other.FBits, {})) {
-  Other.FPixels.clear();
+  Other.FStore.reset();
   Other.FColorTable.fill(0);
 }
 
@@ -126,8 +129,12 @@ TFastDIB& TFastDIB::operator=(TFastDIB&& Other) noexcept {
     FHeight = std::exchange(Other.FHeight, 0);
     FBitsPerPixel = std::exchange(Other.FBitsPerPixel, 0);
     FStride = std::exchange(Other.FStride, 0);
-    FPixels = std::move(Other.FPixels);
-    Other.FPixels.clear();
+    FData = std::exchange(Other.FData, nullptr);
+    FSize = std::exchange(Other.FSize, 0);
+    FStore = std::move(Other.FStore);
+    Other.FStore.reset();
+    FOwned = std::exchange(Other.FOwned, false);
+    FTopDown = std::exchange(Other.FTopDown, false);
     FColorTable = Other.FColorTable;
     Other.FColorTable.fill(0);
     FHasMasks = std::exchange(Other.FHasMasks, false);
@@ -138,7 +145,64 @@ TFastDIB& TFastDIB::operator=(TFastDIB&& Other) noexcept {
   return *this;
 }
 
+TFastDIB::TFastDIB(const TFastDIB& Other)
+    : FWidth(Other.FWidth), FHeight(Other.FHeight), FBitsPerPixel(Other.FBitsPerPixel),
+      FStride(Other.FStride), FData(Other.FData), FSize(Other.FSize), FStore(Other.FStore),
+      FTopDown(Other.FTopDown), FColorTable(Other.FColorTable), FHasMasks(Other.FHasMasks),
+      FMasks(Other.FMasks), FShift(Other.FShift), FBits(Other.FBits) {
+  if (Other.FOwned) {
+    TakeFresh(Other.FSize, false);
+    std::memcpy(const_cast<std::uint8_t*>(FData), Other.FData, FSize);
+  }
+}
+
+TFastDIB& TFastDIB::operator=(const TFastDIB& Other) {
+  if (this != &Other) *this = TFastDIB(Other);
+  return *this;
+}
+
+void TFastDIB::TakeFresh(std::size_t Size, bool Zeroed) {
+  std::shared_ptr<std::uint8_t[]> Fresh;
+  if (Size > 0)
+    Fresh = Zeroed ? std::make_shared<std::uint8_t[]>(Size)
+                   : std::make_shared_for_overwrite<std::uint8_t[]>(Size);
+  FData = Fresh.get();
+  FSize = Size;
+  FStore = std::move(Fresh);
+  FOwned = Size > 0;
+}
+
+std::uint8_t* TFastDIB::Writable() {
+  if (!FOwned && FSize > 0) {
+    const std::uint8_t* Adopted = FData;
+    std::shared_ptr<const void> Keep = std::move(FStore);
+    TakeFresh(FSize, false);
+    std::memcpy(const_cast<std::uint8_t*>(FData), Adopted, FSize);
+  }
+  // Own memory: FStore holds it as a writable buffer made by TakeFresh.
+  return const_cast<std::uint8_t*>(FData);
+}
+
 void TFastDIB::Allocate(int Width, int Height, int BitsPerPixel) {
+  Reformat(Width, Height, BitsPerPixel, TFill::Zeroed);
+}
+
+void TFastDIB::AllocateForOverwrite(int Width, int Height, int BitsPerPixel) {
+  Reformat(Width, Height, BitsPerPixel, TFill::ForOverwrite);
+}
+
+void TFastDIB::AdoptPixels(int Width, int Height, int BitsPerPixel, const std::uint8_t* Data,
+                           std::shared_ptr<const void> Keep, bool TopDown) {
+  TFastDIB Format;
+  Format.Reformat(Width, Height, BitsPerPixel, TFill::None);
+  Format.FData = Format.FSize > 0 ? Data : nullptr;
+  Format.FStore = std::move(Keep);
+  Format.FOwned = false;
+  Format.FTopDown = TopDown;
+  *this = std::move(Format);
+}
+
+void TFastDIB::Reformat(int Width, int Height, int BitsPerPixel, TFill Fill) {
   bool DisplayDepth = BitsPerPixel == 0;
   int Bits = DisplayDepth ? 32 : BitsPerPixel;
   if (!ValidDepth(Bits)) throw EBitmapError("Unsupported bitmap depth");
@@ -159,11 +223,18 @@ void TFastDIB::Allocate(int Width, int Height, int BitsPerPixel) {
   for (int i = 0; i < 3; ++i)
     Widths[i] = MaskSpan(Masks[i]);
 
-  bool Same = !FPixels.empty() && FWidth == Width && FHeight == Height && FBitsPerPixel == Bits &&
+  bool Same = FOwned && FWidth == Width && FHeight == Height && FBitsPerPixel == Bits &&
               FHasMasks == HasMasks && FBits == Widths;
   if (!Same) {
-    std::vector<std::uint8_t> Fresh(std::size_t(Stride * Rows), 0);
-    FPixels.swap(Fresh);
+    FTopDown = false;
+    if (Fill == TFill::None) {
+      FData = nullptr;
+      FStore.reset();
+      FOwned = false;
+      FSize = std::size_t(Stride * Rows);
+    } else {
+      TakeFresh(std::size_t(Stride * Rows), Fill == TFill::Zeroed);
+    }
     FColorTable.fill(0);
   }
   FWidth = Width;
@@ -240,63 +311,65 @@ std::uint32_t TFastDIB::MaskedSlot(std::uint32_t Word) const {
 }
 
 void TFastDIB::DecodeRow(int Row, std::uint32_t* Out) const {
-  const int W = FWidth;
-  if (W <= 0) return;
+  DecodeRow(Row, Out, 0, FWidth);
+}
+
+void TFastDIB::DecodeRow(int Row, std::uint32_t* Out, int First, int Count) const {
+  if (Count <= 0) return;
   const std::uint8_t* P = RowPtr(Row);
+  const int End = First + Count;
   std::uint32_t Pal[256];
   if (FBitsPerPixel == 1 || FBitsPerPixel == 4 || FBitsPerPixel == 8)
     for (unsigned i = 0; i < (1u << FBitsPerPixel); ++i)
       Pal[i] = TableSlot(FColorTable, i);
   switch (FBitsPerPixel) {
   case 1:
-    for (int i = 0; i < W; ++i)
-      Out[i] = Pal[(P[i >> 3] >> (7 - (i & 7))) & 1];
+    for (int i = First; i < End; ++i)
+      *Out++ = Pal[(P[i >> 3] >> (7 - (i & 7))) & 1];
     return;
   case 4:
-    for (int i = 0; i < W; ++i)
-      Out[i] = Pal[(i & 1) ? (P[i >> 1] & 0x0F) : (P[i >> 1] >> 4)];
+    for (int i = First; i < End; ++i)
+      *Out++ = Pal[(i & 1) ? (P[i >> 1] & 0x0F) : (P[i >> 1] >> 4)];
     return;
   case 8:
-    for (int i = 0; i < W; ++i)
-      Out[i] = Pal[P[i]];
+    for (int i = First; i < End; ++i)
+      *Out++ = Pal[P[i]];
     return;
-  case 24: {
-    // Four bytes from each pixel's start, the fourth dropped; the last pixel of the row is read
-    // bytewise, since its fourth byte may lie past the pixel memory.
-    const int Last = W - 1;
-    for (int i = 0; i < Last; ++i)
-      Out[i] = Load32(P + 3 * std::size_t(i)) & 0x00FFFFFF;
-    const std::uint8_t* Q = P + 3 * std::size_t(Last);
-    Out[Last] = std::uint32_t(Q[0]) | (std::uint32_t(Q[1]) << 8) | (std::uint32_t(Q[2]) << 16);
+  case 24:
+    Decode24(P + 3 * std::size_t(First), Out, Count);
     return;
-  }
   case 32:
     if (!FHasMasks || (FMasks[0] == 0xFF0000 && FMasks[1] == 0x00FF00 && FMasks[2] == 0x0000FF)) {
       // Bytes B, G, R, x: the word itself with the top byte cleared.
-      for (int i = 0; i < W; ++i)
-        Out[i] = Load32(P + 4 * std::size_t(i)) & 0x00FFFFFF;
+      for (int i = First; i < End; ++i)
+        *Out++ = Load32(P + 4 * std::size_t(i)) & 0x00FFFFFF;
     } else {
       const TChannel R(FMasks[0], FShift[0], FBits[0]), G(FMasks[1], FShift[1], FBits[1]),
           B(FMasks[2], FShift[2], FBits[2]);
-      for (int i = 0; i < W; ++i) {
+      for (int i = First; i < End; ++i) {
         const std::uint32_t V = Load32(P + 4 * std::size_t(i));
-        Out[i] = B(V) | (G(V) << 8) | (R(V) << 16);
+        *Out++ = B(V) | (G(V) << 8) | (R(V) << 16);
       }
     }
     return;
   case 16: {
     const TChannel R(FMasks[0], FShift[0], FBits[0]), G(FMasks[1], FShift[1], FBits[1]),
         B(FMasks[2], FShift[2], FBits[2]);
-    for (int i = 0; i < W; ++i) {
+    for (int i = First; i < End; ++i) {
       const std::uint32_t V = Load16(P + 2 * std::size_t(i));
-      Out[i] = B(V) | (G(V) << 8) | (R(V) << 16);
+      *Out++ = B(V) | (G(V) << 8) | (R(V) << 16);
     }
     return;
   }
   default:
-    std::fill(Out, Out + W, 0u);
+    std::fill(Out, Out + Count, 0u);
     return;
   }
+}
+
+bool TFastDIB::PlainWords() const {
+  return FBitsPerPixel == 32 &&
+         (!FHasMasks || (FMasks[0] == 0xFF0000 && FMasks[1] == 0x00FF00 && FMasks[2] == 0x0000FF));
 }
 
 void TFastDIB::FlipVertical() {
@@ -326,12 +399,14 @@ void TFastDIB::ReadBmpFile(const std::string& FileName) {
   const std::uintmax_t Size = std::filesystem::file_size(FileName, Error);
   if (Error) throw std::runtime_error("Cannot read file \"" + FileName + "\"");
   if (Size > MaxFileBytes) throw EBitmapError("Bitmap is too large");
-  std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(Size));
-  In.read(reinterpret_cast<char*>(Bytes.data()), std::streamsize(Bytes.size()));
+  // Read once into memory that is not zeroed first; the picture keeps its pixels there.
+  std::shared_ptr<std::uint8_t[]> Bytes =
+      std::make_shared_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(Size));
+  In.read(reinterpret_cast<char*>(Bytes.get()), std::streamsize(Size));
   if (In.bad()) throw std::runtime_error("Cannot read file \"" + FileName + "\"");
   // A file that shrank while being read is read as far as it goes.
-  Bytes.resize(static_cast<std::size_t>(In.gcount()));
-  ReadBmpBytes(Bytes, *this);
+  const std::span<const std::uint8_t> Read(Bytes.get(), static_cast<std::size_t>(In.gcount()));
+  ReadBmpBytesInPlace(Read, std::move(Bytes), *this);
 }
 
 } // namespace funcs

@@ -71,21 +71,4 @@ void Decode24(const std::uint8_t* Src, std::uint32_t* Out, int Width) {
 
 #endif
 
-TFlatRows::TFlatRows(const TFastDIB& Image, int Slots)
-    : FImage(Image), FWidth(Image.Width()), FSlots(Slots > 0 ? Slots : 1),
-      // Every word is written before it is read, so the rows need not be zeroed.
-      FData(std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(FWidth) *
-                                                            std::size_t(FSlots))),
-      FRows(std::make_unique<const std::uint32_t*[]>(
-          std::size_t(Image.Height() > 0 ? Image.Height() : 0))) {}
-
-void TFlatRows::Load(int RowIndex) {
-  std::uint32_t* Out = FData.get() + std::size_t(RowIndex % FSlots) * std::size_t(FWidth);
-  if (FImage.BitsPerPixel() == 24)
-    Decode24(FImage.RowPtr(RowIndex), Out, FWidth);
-  else if (FWidth > 0)
-    FImage.DecodeRow(RowIndex, Out);
-  FRows[std::size_t(RowIndex)] = Out;
-}
-
 } // namespace funcs

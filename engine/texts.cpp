@@ -1,5 +1,6 @@
 #include "texts.h"
 
+#include <charconv>
 #include <cstdlib>
 
 namespace funcs {
@@ -118,16 +119,38 @@ void RectToText(const TRect& R, std::string& S) {
       std::to_string(R.Bottom);
 }
 
+namespace {
+
+// Decimal digits of V at P; returns the end.
+inline char* PutNumber(char* P, std::int64_t V) {
+  return std::to_chars(P, P + 20, V).ptr;
+}
+
+} // namespace
+
 void AppendResultText(const TRects& Hits, std::string& ResultText) {
+  if (Hits.empty()) return;
+  // Four numbers of at most 11 characters each, three commas and a separator a hit: all hits are
+  // written into one buffer sized once, then cut to what was written.
+  constexpr std::size_t MaxPerHit = 4 * 11 + 4;
+  const std::size_t Old = ResultText.size();
+  ResultText.resize(Old + Hits.size() * MaxPerHit);
+  char* P = ResultText.data() + Old;
   for (std::size_t i = 0; i < Hits.size(); ++i) {
     const TRect& H = Hits[i];
     // Differences in 64 bits: a record with huge edges must not overflow.
     const std::int64_t w = std::llabs(std::int64_t(H.Right) - H.Left);
     const std::int64_t h = std::llabs(std::int64_t(H.Bottom) - H.Top);
-    if (i > 0) ResultText += ';';
-    ResultText += std::to_string(H.Left) + "," + std::to_string(H.Bottom) + "," +
-                  std::to_string(w) + "," + std::to_string(h);
+    if (i > 0) *P++ = ';';
+    P = PutNumber(P, H.Left);
+    *P++ = ',';
+    P = PutNumber(P, H.Bottom);
+    *P++ = ',';
+    P = PutNumber(P, w);
+    *P++ = ',';
+    P = PutNumber(P, h);
   }
+  ResultText.resize(std::size_t(P - ResultText.data()));
 }
 
 TRects ResultTextToEdgeRects(const std::string& ResultText) {

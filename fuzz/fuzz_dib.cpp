@@ -1,7 +1,9 @@
-// The bitmap parser on arbitrary bytes: as a file, as a bare DIB and as either. Refusals are
-// fine; crashes, reads outside the bytes and huge allocations are not.
+// The bitmap parser on arbitrary bytes: as a file, as a bare DIB and as either, copied and in
+// place. Refusals are fine; crashes, reads outside the bytes and huge allocations are not.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -65,6 +67,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       continue;
     }
     Walk(Image);
+  }
+  // As a mapped file feeds it: pixels kept where they lie, in a buffer of exactly the input's
+  // size, so that a row read past the end shows.
+  using KeptReader =
+      void (*)(std::span<const std::uint8_t>, std::shared_ptr<const void>, funcs::TFastDIB&);
+  for (KeptReader Read :
+       {KeptReader(funcs::ReadBmpBytesInPlace), KeptReader(funcs::ReadBmpOrDibBytesInPlace)}) {
+    auto Held = std::make_shared<const std::vector<std::uint8_t>>(Bytes.begin(), Bytes.end());
+    funcs::TFastDIB Image;
+    try {
+      Read(*Held, Held, Image);
+    } catch (const funcs::EBitmapError&) {
+      continue;
+    }
+    Walk(Image);
+    // The first write copies the pixels; the bytes stay as they were.
+    if (Image.PixelsAdopted() && Image.Pixels().size() > 0) {
+      funcs::TFastDIB Written = Image;
+      Written.Pixels()[0] ^= 0xFF;
+      if (!std::equal(Held->begin(), Held->end(), Bytes.begin())) __builtin_trap();
+    }
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // The pixel image's readers that need the platform: the clipboard and platform bitmaps.
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "bitmap.h"
 #include "clipboard.h"
@@ -18,7 +19,9 @@ bool TFastDIB::ReadClipboardDib() {
   // Qt can read; that, and every other picture, comes as an image.
   if (std::optional<std::vector<std::uint8_t>> Bytes = Clipboard.BmpBytes()) {
     try {
-      ReadBmpOrDibBytes(*Bytes, Read);
+      // The picture keeps its pixels in the bytes the clipboard gave, when they can serve.
+      auto Held = std::make_shared<const std::vector<std::uint8_t>>(std::move(*Bytes));
+      ReadBmpOrDibBytesInPlace(*Held, Held, Read);
       Parsed = true;
     } catch (const EBitmapError&) {
     }
@@ -46,23 +49,25 @@ void TFastDIB::CopyFromBitmap(const platform::TBitmap& Bitmap) {
   }
   const QImage& Image = Bitmap.Image();
   const int W = Image.width(), H = Image.height();
-  // The display's format: 32 bits with 8-8-8 masks, bottom-up.
-  Allocate(W, H, 0);
+  // A QImage row lies in memory as bytes B, G, R, 0xFF: the display's format (32 bits with 8-8-8
+  // masks, which leave the fourth byte out), top row first. The image is shared, not copied: a
+  // copy of it keeps the pixels alive, and Qt copies them should the bitmap be drawn on later.
+  if (std::endian::native == std::endian::little && Image.format() == QImage::Format_RGB32 &&
+      Image.bytesPerLine() == qsizetype(W) * 4) {
+    auto Kept = std::make_shared<const QImage>(Image);
+    const std::uint8_t* Bits = Kept->constBits();
+    AdoptPixels(W, H, 0, Bits, std::move(Kept), true);
+    return;
+  }
+  AllocateForOverwrite(W, H, 0);
   for (int Y = 0; Y < H; ++Y) {
-    const auto* Src = reinterpret_cast<const std::uint32_t*>(Image.constScanLine(Y));
+    const QRgb* Src = reinterpret_cast<const QRgb*>(Image.constScanLine(Y));
     std::uint8_t* Dst = RowPtr(H - 1 - Y);
-    // A QImage row lies in memory as bytes B, G, R, 0xFF; the fourth byte is cleared.
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(Dst, Src, std::size_t(W) * 4);
-      for (int X = 0; X < W; ++X)
-        Dst[4 * X + 3] = 0;
-      continue;
-    }
     for (int X = 0; X < W; ++X) {
-      const std::uint32_t P = Src[X] & 0x00FFFFFFu;
-      Dst[4 * X] = std::uint8_t(P);
-      Dst[4 * X + 1] = std::uint8_t(P >> 8);
-      Dst[4 * X + 2] = std::uint8_t(P >> 16);
+      const QRgb P = Src[X];
+      Dst[4 * X] = std::uint8_t(qBlue(P));
+      Dst[4 * X + 1] = std::uint8_t(qGreen(P));
+      Dst[4 * X + 2] = std::uint8_t(qRed(P));
       Dst[4 * X + 3] = 0;
     }
   }

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -194,7 +196,72 @@ TEST(DibReader, ReadsEveryFormatFromFilesAndBareDibs) {
     EXPECT_EQ(Picture(Either), C.Expected) << C.Name << " (either, file)";
     ReadBmpOrDibBytes(C.Dib.Dib(), Either);
     EXPECT_EQ(Picture(Either), C.Expected) << C.Name << " (either, DIB)";
+    // In place: the bytes stay where they are, the results do not change.
+    for (const TBytes& Bytes : {C.Dib.File(), C.Dib.Dib()}) {
+      auto Held = std::make_shared<const TBytes>(Bytes);
+      TFastDIB InPlace;
+      ReadBmpOrDibBytesInPlace(*Held, Held, InPlace);
+      EXPECT_EQ(Picture(InPlace), C.Expected) << C.Name << " (in place)";
+    }
+    auto Held = std::make_shared<const TBytes>(C.Dib.File());
+    TFastDIB InPlace;
+    ReadBmpBytesInPlace(*Held, Held, InPlace);
+    EXPECT_EQ(Picture(InPlace), C.Expected) << C.Name << " (file in place)";
   }
+}
+
+// Uncompressed bottom-up pixels that are all there are searched where they lie; everything else
+// (top-down, truncated, run-length) is copied or decoded as before.
+TEST(DibReader, InPlaceKeepsOnlyCompleteBottomUpPixels) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TDib&)> Change;
+    bool Adopted;
+  };
+  const TCase Cases[] = {
+      {"bottom-up, complete", [](TDib&) {}, true},
+      {"top-down", [](TDib& D) { D.Height = -D.Height; }, false},
+      {"last row short", [](TDib& D) { D.Pixels.resize(D.Pixels.size() - 1); }, false},
+  };
+  for (const auto& C : Cases) {
+    TDib D;
+    D.Width = 2;
+    D.Height = 2;
+    D.Pixels = Rows({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}, 8);
+    C.Change(D);
+    auto Held = std::make_shared<const TBytes>(D.File());
+    TFastDIB Image;
+    ReadBmpBytesInPlace(*Held, Held, Image);
+    EXPECT_EQ(Image.PixelsAdopted(), C.Adopted) << C.Name;
+    EXPECT_EQ(Picture(Image), Picture(FromFile(D.File()))) << C.Name;
+    if (C.Adopted) {
+      EXPECT_GT(Held.use_count(), 1) << C.Name << ": the bytes must stay alive";
+    }
+  }
+}
+
+// Adopted pixels are never written: the first write copies them, and copies share them until
+// then.
+TEST(DibReader, WritingAnAdoptedPictureLeavesTheBytesAlone) {
+  TDib D;
+  D.Width = 1;
+  D.Height = 1;
+  D.Pixels = {1, 2, 3, 0};
+  auto Held = std::make_shared<const TBytes>(D.File());
+  TFastDIB Image;
+  ReadBmpBytesInPlace(*Held, Held, Image);
+  ASSERT_TRUE(Image.PixelsAdopted());
+  const TFastDIB Copy = Image;
+  EXPECT_TRUE(Copy.PixelsAdopted());
+  Image.RowPtr(0)[0] = 0x7F;
+  EXPECT_FALSE(Image.PixelsAdopted());
+  EXPECT_EQ(Picture(Image), TPicture({{0x03027F}}));
+  EXPECT_EQ(Picture(Copy), TPicture({{0x030201}}));
+  EXPECT_EQ((*Held)[Held->size() - 4], 1);
+  // A copy of own pixels is a copy: writing one leaves the other alone.
+  TFastDIB Second = Image;
+  Second.RowPtr(0)[0] = 0x10;
+  EXPECT_EQ(Picture(Image), TPicture({{0x03027F}}));
 }
 
 TEST(DibReader, FilesUseThePixelOffset) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,8 +89,14 @@ TEST(FuzzReplay, CorpusAndRegressionFilesDecodeOrAreRefused) {
   ASSERT_FALSE(Files.empty());
   for (const auto& F : Files) {
     const auto Bytes = Load(F);
+    // The copying readers, then the in-place one as a mapped file feeds it.
     using Reader = void (*)(std::span<const std::uint8_t>, TFastDIB&);
-    for (Reader Read : {Reader(ReadBmpBytes), Reader(ReadDibBytes), Reader(ReadBmpOrDibBytes)}) {
+    auto InPlace = [](std::span<const std::uint8_t> B, TFastDIB& D) {
+      auto Held = std::make_shared<const std::vector<std::uint8_t>>(B.begin(), B.end());
+      ReadBmpOrDibBytesInPlace(*Held, Held, D);
+    };
+    for (Reader Read :
+         {Reader(ReadBmpBytes), Reader(ReadDibBytes), Reader(ReadBmpOrDibBytes), Reader(InPlace)}) {
       TFastDIB D;
       try {
         Read(Bytes, D);

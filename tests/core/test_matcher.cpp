@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,109 @@ TEST(ScanAnchors, EveryFormAgreesWithTheObviousLoop) {
       }
     }
   }
+}
+
+TEST(ScanAnchors24, EveryFormAgreesWithTheObviousLoop) {
+  std::uint32_t Seed = 4242;
+  auto Next = [&] { return Seed = Seed * 1103515245u + 12345u, (Seed >> 16) & 3u; };
+  const std::uint32_t Values[MaxScanAnchors] = {0x070102, 0x090102, 0x070102, 0x050102,
+                                                0x070102, 0x010101, 0x020202, 0x030303};
+  for (int Anchors = 1; Anchors <= MaxScanAnchors; ++Anchors) {
+    for (int Count = 0; Count <= 70; ++Count) {
+      // Exactly Count pixels per row: a read past them shows under the sanitizers.
+      std::vector<std::vector<std::uint8_t>> Data(MaxScanAnchors);
+      const std::uint8_t* Rows[MaxScanAnchors];
+      std::vector<std::vector<std::uint32_t>> Pixels(MaxScanAnchors);
+      for (int k = 0; k < MaxScanAnchors; ++k) {
+        for (int i = 0; i < Count; ++i) {
+          // The right colour, or one that differs in a single byte.
+          std::uint32_t V = Values[k];
+          if (Next() >= 2) V ^= 0x01u << (8 * (Next() % 3));
+          Pixels[std::size_t(k)].push_back(V);
+          for (int b = 0; b < 3; ++b)
+            Data[std::size_t(k)].push_back(std::uint8_t(V >> (8 * b)));
+        }
+        Data[std::size_t(k)].shrink_to_fit();
+        Rows[k] = Data[std::size_t(k)].data();
+      }
+      std::vector<int> Expected;
+      for (int i = 0; i < Count; ++i) {
+        bool All = true;
+        for (int k = 0; k < Anchors; ++k)
+          All = All && Pixels[std::size_t(k)][std::size_t(i)] == Values[k];
+        if (All) Expected.push_back(i);
+      }
+      for (TScanAnchors24Fn Form : ScanAnchors24Forms()) {
+        std::vector<int> Out(std::size_t(Count) + 1, -1);
+        const int n = Form(Rows, Values, Anchors, Count, Out.data());
+        Out.resize(std::size_t(n));
+        EXPECT_EQ(Out, Expected) << Anchors << " anchors, count " << Count;
+      }
+    }
+  }
+}
+
+// A text drawn huge, searched in a wide picture: the pattern is far too large to decode whole
+// next to the rows it covers, yet only the origins where its anchors match are compared.
+TEST(FindPatternLarge, AWidePictureAndAHugePatternCompareOnlyWhereTheAnchorsMatch) {
+  const int W = 11000, H = 1300, PW = 2900, PH = 1200, X = 7000, Y = 60;
+  // Ink, a pixel in ten, scattered over paper.
+  TFastDIB Hay;
+  Hay.Allocate(W, H, 24);
+  std::uint32_t Seed = 5;
+  for (int r = 0; r < H; ++r) {
+    std::uint8_t* Row = Hay.RowPtr(r);
+    for (int x = 0; x < W; ++x) {
+      Seed = Seed * 1103515245u + 12345u;
+      const std::uint8_t V = ((Seed >> 16) % 10) == 0 ? 0 : 255;
+      Row[3 * x] = Row[3 * x + 1] = Row[3 * x + 2] = V;
+    }
+  }
+  TFastDIB Pat;
+  Pat.Allocate(PW, PH, 24);
+  for (int r = 0; r < PH; ++r)
+    std::memcpy(Pat.RowPtr(r), Hay.RowPtr(H - Y - PH + r) + 3 * X, std::size_t(PW) * 3);
+  const TColorTriple Paper = MakeColorTriple(255, 255, 255);
+
+  struct TCase {
+    const char* Name;
+    TScanLimits Limits;
+    bool RunsCopied;
+  };
+  const TCase Cases[] = {
+      {"default", TScanLimits{}, true},
+      {"pattern read from its own rows", {0, std::uint64_t(16) << 20, false}, false},
+  };
+  for (const auto& C : Cases) {
+    TRects Hits;
+    TScanCounts Counts;
+    EXPECT_TRUE(
+        FindPatternWith(Hay, Pat, false, true, Paper, TRect{0, 0, 0, 0}, Hits, C.Limits, &Counts))
+        << C.Name;
+    EXPECT_EQ(Hits, TRects({TRect{X, Y + PH, X + PW, Y}})) << C.Name;
+    EXPECT_EQ(Counts.RunsCopied, C.RunsCopied) << C.Name;
+    // 8,100 x 101 origins; the literal scan would compare each of them.
+    EXPECT_LE(Counts.Compared, 4u) << C.Name;
+  }
+}
+
+// The analysis of a pattern searched again is the one made before; a changed pattern gets a
+// new one.
+TEST(FindPatternAnalysis, ASecondSearchOfTheSamePatternReusesTheAnalysis) {
+  const std::vector<std::uint32_t> Pixels = Distinct(10, 8);
+  const TFastDIB Hay = MakePicture(10, 8, Pixels);
+  TFastDIB Pat = MakePicture(3, 2, Cut(Pixels, 10, 4, 3, 3, 2));
+  TScanCounts First, Second, Changed;
+  TRects Hits;
+  const TScanLimits Keep;
+  FindPatternWith(Hay, Pat, false, false, {}, {0, 0, 0, 0}, Hits, Keep, &First);
+  FindPatternWith(Hay, Pat, false, false, {}, {0, 0, 0, 0}, Hits, Keep, &Second);
+  EXPECT_TRUE(Second.AnalysisKept);
+  EXPECT_EQ(Hits.size(), 2u);
+  Pat.RowPtr(0)[0] ^= 1;
+  FindPatternWith(Hay, Pat, false, false, {}, {0, 0, 0, 0}, Hits, Keep, &Changed);
+  EXPECT_FALSE(Changed.AnalysisKept);
+  EXPECT_EQ(Hits.size(), 2u) << "the changed pattern occurs nowhere";
 }
 
 TEST(Decode24, EveryWidthAgreesWithPixelAt) {

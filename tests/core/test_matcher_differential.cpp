@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bmp_writer.h"
 #include "colors.h"
+#include "dib_reader.h"
 #include "matcher.h"
 #include "texts.h"
 
@@ -147,6 +151,39 @@ std::string Describe(const TFastDIB& Hay, const TFastDIB& Pat, bool FirstOnly, b
   return S.str();
 }
 
+// The ways beyond the default: a pattern compared from its own rows instead of copied runs, and
+// decoded rows too few for the pattern's height (rows push each other out); with and without
+// the analysis kept from the search before.
+const TScanLimits Ways[] = {
+    {0, std::uint64_t(16) << 20, true},
+    {std::uint64_t(8) << 20, 1, false},
+    {0, 7, false},
+    {std::uint64_t(8) << 20, std::uint64_t(16) << 20, false},
+};
+
+// The picture as a 24-bit file read in place: its pixels then lie where the file's bytes are,
+// at an odd offset.
+TFastDIB FileInPlace(const TFastDIB& Hay) {
+  if (Hay.Width() == 0 || Hay.Height() == 0) return Hay;
+  auto File = std::make_shared<const std::vector<std::uint8_t>>(EncodeBmp24(Hay));
+  TFastDIB D;
+  ReadBmpBytesInPlace(*File, File, D);
+  return D;
+}
+
+// The same picture adopted with its rows top row first, as a platform image lends them.
+TFastDIB TopDown(const TFastDIB& Hay) {
+  if (Hay.Width() == 0 || Hay.Height() <= 0) return Hay;
+  auto Rows = std::make_shared<std::vector<std::uint8_t>>();
+  for (int r = Hay.Height() - 1; r >= 0; --r)
+    Rows->insert(Rows->end(), Hay.RowPtr(r), Hay.RowPtr(r) + Hay.Stride());
+  TFastDIB D;
+  D.AdoptPixels(Hay.Width(), Hay.Height(), Hay.BitsPerPixel(), Rows->data(), Rows, true);
+  if (Hay.HasMasks()) D.SetMasks(Hay.RedMask(), Hay.GreenMask(), Hay.BlueMask());
+  D.ColorTable() = Hay.ColorTable();
+  return D;
+}
+
 void RunCases(std::uint32_t Seed, int Cases, int MaxHay, int MaxPat) {
   TCaseMaker M(Seed);
   int WithHits = 0;
@@ -167,12 +204,24 @@ void RunCases(std::uint32_t Seed, int Cases, int MaxHay, int MaxPat) {
     TRects Held;
     for (int k = M.Int(0, 2); k > 0; --k)
       Held.push_back(TRect{M.Int(-9, 9), M.Int(-9, 9), M.Int(-9, 9), M.Int(-9, 9)});
-    TRects Fast = Held, Literal = Held;
-    const bool FastFound = FindPattern(Hay, Pat, FirstOnly, Transparent, Trans, Search, Fast);
+    TRects Literal = Held;
     const bool LiteralFound =
         FindPatternReference(Hay, Pat, FirstOnly, Transparent, Trans, Search, Literal);
+    TRects Fast = Held;
+    const bool FastFound = FindPattern(Hay, Pat, FirstOnly, Transparent, Trans, Search, Fast);
     ASSERT_EQ(FastFound, LiteralFound) << Describe(Hay, Pat, FirstOnly, Transparent, Trans, Search);
     ASSERT_EQ(Fast, Literal) << Describe(Hay, Pat, FirstOnly, Transparent, Trans, Search);
+    // Every other way the fast scan can take must give the same.
+    const TScanLimits& Way = Ways[std::size_t(i) % std::size(Ways)];
+    const int Lent = M.Int(0, 9);
+    const TFastDIB Where = Lent < 3 ? FileInPlace(Hay) : Lent < 6 ? TopDown(Hay) : Hay;
+    Fast = Held;
+    const bool WayFound =
+        FindPatternWith(Where, Pat, FirstOnly, Transparent, Trans, Search, Fast, Way, nullptr);
+    ASSERT_EQ(WayFound, LiteralFound) << Describe(Where, Pat, FirstOnly, Transparent, Trans, Search)
+                                      << " way " << i % std::size(Ways);
+    ASSERT_EQ(Fast, Literal) << Describe(Where, Pat, FirstOnly, Transparent, Trans, Search)
+                             << " way " << i % std::size(Ways);
     WithHits += LiteralFound;
   }
   // The cases are only worth something when many of them do find something.

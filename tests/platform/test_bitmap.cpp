@@ -340,3 +340,31 @@ TEST(BitmapTest, SetImageConvertsAndKeepsTheDrawingSettings) {
 }
 
 } // namespace
+
+// The engine takes a bitmap's pixels without copying them; drawing on the bitmap afterwards, or
+// writing the engine's picture, changes only the one written.
+TEST(BitmapTest, TheEngineSharesABitmapsPixelsUntilEitherIsWritten) {
+  TBitmap B;
+  B.SetSize(3, 2);
+  for (int Y = 0; Y < 2; ++Y)
+    for (int X = 0; X < 3; ++X)
+      B.Canvas().SetPixel(X, Y, TColor(X * 50 + 1) | TColor(Y * 90 + 2) << 8 | 0x330000);
+  funcs::TFastDIB Dib;
+  Dib.CopyFromBitmap(B);
+  EXPECT_TRUE(Dib.PixelsAdopted());
+  auto Slot = [](funcs::TColorTriple T) {
+    return TColor(T.R) | TColor(T.G) << 8 | TColor(T.B) << 16;
+  };
+  for (int Y = 0; Y < 2; ++Y)
+    for (int X = 0; X < 3; ++X)
+      EXPECT_EQ(Slot(Dib.PixelAt(1 - Y, X)), B.Canvas().Pixel(X, Y)) << X << "," << Y;
+  const TColor Before = B.Canvas().Pixel(0, 0);
+  B.Canvas().SetPixel(0, 0, 0x123456);
+  EXPECT_EQ(Slot(Dib.PixelAt(1, 0)), Before) << "drawing on the bitmap reached the engine";
+  funcs::TFastDIB Copy = Dib;
+  Dib.RowPtr(1)[0] = 0x77; // the top row's first blue byte
+  EXPECT_FALSE(Dib.PixelsAdopted());
+  EXPECT_EQ(Slot(Dib.PixelAt(1, 0)), (Before & 0x00FFFF) | 0x770000);
+  EXPECT_EQ(Slot(Copy.PixelAt(1, 0)), Before);
+  EXPECT_EQ(Slot(Dib.PixelAt(0, 2)), B.Canvas().Pixel(2, 1));
+}
