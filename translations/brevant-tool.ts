@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" sourcelanguage="en">
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>the running program did not answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TApplication</name>
     <message>
         <source>Unknown error</source>
@@ -118,6 +125,26 @@
     </message>
     <message>
         <source>Hot key not available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shift+F9 is no global key on this Wayland desktop: bind the command &quot;brevant-tool --capture&quot; to Shift+F9 in the desktop&apos;s keyboard settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture is all black: on a Wayland desktop X11 (XWayland) sees only the windows of X11 programs and reads the rest of the screen as black.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No screenshot portal on this Wayland desktop: X11 captured the X11 program in front, in which other programs&apos; windows are black.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window in front is not known on this Wayland desktop: the whole screen was captured.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture command</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -413,42 +440,6 @@ text wins, in this order:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Usage:
-  brevant-find image PATTERN.bmp [SOURCE] [OPTION]...
-  brevant-find text TEXT --font &quot;FACE;SIZE;R,G,B;STYLES&quot; [SOURCE] [OPTION]...
-  brevant-find --help | --version
-Search a picture for an image pattern, or for a text drawn in a font, by exact
-pixel comparison, and print every hit as x,y,w,h.
-
-PATTERN.bmp: a picture file, .bmp, .png or another format Qt reads; - reads it
-from standard input.
-
-SOURCE, the picture searched:
-      --in FILE            a picture file as above (- for standard input)
-      --screen             the whole screen (default; needs an X11 session)
-      --clipboard          the picture on the clipboard (only read; needs X11)
-
-Search:
-      --rect X,Y,W,H       search only inside this rectangle (0,0,0,0: all)
-      --transparent R,G,B  pattern pixels of this colour match anything
-      --font STRING        the font settings string as Get font shows it,
-                           e.g. &quot;Arial;12;255,0,0;Bold;StrikeOut;&quot;; SIZE may be
-                           fractional points (10.5) or pixels (14px), and
-                           rendering words may follow the styles: Kerning;
-                           ToolkitSpacing; Smooth; Subpixel-RGB; Subpixel-BGR;
-                           HintSlight; HintNone; Tol=N (none of them: the
-                           plain rendering)
-      --first              stop at the first hit (the same as --max 1)
-      --max N              stop after N hits
-
-Text rendering:
-      --match RENDERING    draw the text as a toolkit does instead of as the
-                           string&apos;s rendering words say (its size and Tol=
-                           stay):
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>      --dpi N              points to pixels at N dots per inch, 1..2400
                            (default: 96 with --in, else the screen&apos;s)
       --tolerance N        per colour channel, 0..255 (default: fitted to the
@@ -542,30 +533,61 @@ on standard error, starting with &quot;brevant-find: &quot;).
         <source>cannot capture the screen</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>brevant-tool</name>
     <message>
-        <source>Usage: brevant-tool [OPTION]... [QT-OPTION]...
-Capture another program&apos;s window (hot key Shift+F9, the clipboard or a file)
-and work out what a screen-search script needs: the search rectangle, an image
-pattern, and the font, size, colour and style of a text, with the same
-exact-pixel searches the script runs.
+        <source>an input file was truncated while being read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage:
+  brevant-find image PATTERN.bmp [SOURCE] [OPTION]...
+  brevant-find text TEXT --font &quot;FACE;SIZE;R,G,B;STYLES&quot; [SOURCE] [OPTION]...
+  brevant-find --help | --version
+Search a picture for an image pattern, or for a text drawn in a font, by exact
+pixel comparison, and print every hit as x,y,w,h.
 
-  -h, --help     display this help and exit
-      --version  output version information and exit
+PATTERN.bmp: a picture file, .bmp, .png or another format Qt reads; - reads it
+from standard input.
 
-Qt&apos;s own options (such as -style NAME or -display NAME) are passed on to Qt.
+SOURCE, the picture searched:
+      --in FILE            a picture file as above (- for standard input)
+      --screen             the whole screen (default; X11, or Wayland&apos;s portal)
+      --clipboard          the picture on the clipboard (only read; needs X11)
 
-The program needs an X11 session (XWayland works); on a Wayland desktop it
-runs on XWayland unless QT_QPA_PLATFORM says otherwise. brevant-find runs the
-same searches from a shell script.
+Search:
+      --rect X,Y,W,H       search only inside this rectangle (0,0,0,0: all)
+      --transparent R,G,B  pattern pixels of this colour match anything
+      --font STRING        the font settings string as Get font shows it,
+                           e.g. &quot;Arial;12;255,0,0;Bold;StrikeOut;&quot;; SIZE may be
+                           fractional points (10.5) or pixels (14px), and
+                           rendering words may follow the styles: Kerning;
+                           ToolkitSpacing; Smooth; Subpixel-RGB; Subpixel-BGR;
+                           HintSlight; HintNone; Tol=N (none of them: the
+                           plain rendering)
+      --first              stop at the first hit (the same as --max 1)
+      --max N              stop after N hits
 
-Exit status: 0 when the program ends normally, 2 when the command line is
-wrong or no X display can be reached.
+Text rendering:
+      --match RENDERING    draw the text as a toolkit does instead of as the
+                           string&apos;s rendering words say (its size and Tol=
+                           stay):
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>on a Wayland desktop X11 (XWayland) sees only the windows of X11 programs and reads the rest of the screen as black</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--screen: %1; the screenshot portal reads it all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--clipboard: the picture on the clipboard is all black; %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brevant-tool</name>
     <message>
         <source>DISPLAY is not set</source>
         <translation type="unfinished"></translation>
@@ -580,6 +602,30 @@ wrong or no X display can be reached.
     </message>
     <message>
         <source>unknown argument &quot;%1&quot; (see --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: brevant-tool [OPTION]... [QT-OPTION]...
+Capture another program&apos;s window (hot key Shift+F9, the clipboard or a file)
+and work out what a screen-search script needs: the search rectangle, an image
+pattern, and the font, size, colour and style of a text, with the same
+exact-pixel searches the script runs.
+
+      --capture  capture now in the running program, as Shift+F9 does
+                 (starts the program when none runs)
+  -h, --help     display this help and exit
+      --version  output version information and exit
+
+Qt&apos;s own options (such as -style NAME or -display NAME) are passed on to Qt.
+
+The program needs an X11 session (XWayland works); on a Wayland desktop it
+runs on XWayland unless QT_QPA_PLATFORM says otherwise. brevant-find runs the
+same searches from a shell script.
+
+Exit status: 0 when the program ends normally, 2 when the command line is
+wrong or no X display can be reached; with --capture, 1 when the running
+program could not capture.
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -635,6 +681,50 @@ wrong or no X display can be reached.
     </message>
     <message>
         <source>Cannot write file %1: PNG encoding failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot capture the screen: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the screenshot portal returned no file (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read the screenshot portal&apos;s picture %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the screenshot portal (org.freedesktop.portal.Screenshot) is not available: %1; on a Wayland desktop X11 sees only the windows of X11 programs and the rest of the screen as black</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the screenshot portal refused: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the screenshot portal gave %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture the window in front</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no session bus (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer within %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the request was cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the request failed (response %1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
