@@ -83,6 +83,34 @@ void BM_FindRenderedText(benchmark::State& State) {
 }
 BENCHMARK(BM_FindRenderedText)->Unit(benchmark::kMillisecond);
 
+// One smoothed rendering (Qt's defaults with smoothing: four pen phases) of the same text.
+void BM_FindRenderedTextSmoothed(benchmark::State& State) {
+  funcs::TFastDIB Haystack;
+  Haystack.CopyFromBitmap(Picture());
+  platform::TTextLook Look{Font, funcs::FindNamedRendering("qt-smooth")->Rendering, 0};
+  for (auto _ : State) {
+    funcs::TRects Rects;
+    benchmark::DoNotOptimize(
+        funcs::FindRenderedText(Haystack, Look, false, Needle, {0, 0, 0, 0}, Rects));
+  }
+}
+BENCHMARK(BM_FindRenderedTextSmoothed)->Unit(benchmark::kMillisecond);
+
+// Auto: every rendering of the order, and their phases, in one pass.
+void BM_FindTextAuto(benchmark::State& State) {
+  funcs::TFastDIB Haystack;
+  Haystack.CopyFromBitmap(Picture());
+  const platform::TTextLook Look{Font, {}, 0};
+  for (auto _ : State) {
+    std::string Result;
+    funcs::TTextRendering Matched;
+    benchmark::DoNotOptimize(
+        funcs::FindTextAutoIn(Haystack, Needle, Look, false, "", Result, Matched));
+    if (Result.empty()) State.SkipWithError("not found");
+  }
+}
+BENCHMARK(BM_FindTextAuto)->Unit(benchmark::kMillisecond);
+
 // The scan alone, with the pattern drawn once beforehand as the operation draws it.
 void BM_FindPattern(benchmark::State& State) {
   funcs::TFastDIB Haystack;

@@ -73,10 +73,10 @@ int EffectiveTolerance(const TTextRendering& R) {
   case TSmoothing::None:
     return 0;
   case TSmoothing::Grey:
-    return 40;
+    return 24;
   case TSmoothing::SubpixelRgb:
   case TSmoothing::SubpixelBgr:
-    return 64;
+    return 24;
   }
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
+#include "textfont.h"
+
 namespace platform {
 
 namespace {
@@ -43,6 +45,7 @@ public:
   }
   QString Face;
   QString Text;
+  funcs::TTextRendering Rendering;
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -50,10 +53,15 @@ protected:
     P.fillRect(rect(), Qt::white);
     P.setPen(Qt::black);
     P.drawRect(rect().adjusted(0, 0, -1, -1));
-    QFont F(Face);
-    F.setPixelSize(20);
-    P.setFont(F);
-    P.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignVCenter | Qt::AlignLeft, Text);
+    // Drawn by the search's own text drawing, at 20 pixels, in the rendering the tool uses.
+    TTextLook Look;
+    Look.Font = {Face.toStdString(), 0, funcs::clBlack, 0};
+    Look.Rendering = Rendering;
+    Look.Rendering.Points = 0;
+    Look.Rendering.Pixels = 20;
+    const TTextCell Cell = MeasureText(Look, Text);
+    P.setClipRect(rect().adjusted(4, 2, -4, -2));
+    DrawText(P, QPointF(4, (height() - Cell.Height) / 2), Look, Text, Qt::black);
   }
 };
 
@@ -110,6 +118,7 @@ void TscFontComboBox::ShowPreview(int Index) {
   const QString Item = itemText(Index);
   FPreview->Face = Item.left(Item.indexOf(QLatin1Char('=')));
   FPreview->Text = PreviewText;
+  FPreview->Rendering = PreviewRendering;
   QWidget* List = view()->window();
   QPoint At = List->mapToGlobal(QPoint(List->width() + 2, 0));
   if (const QScreen* S = List->screen()) {

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QString>
 
+#include "text_rendering.h"
+
 namespace platform {
 
 class TFontPreview;
@@ -24,6 +26,8 @@ public:
   void SetFontName(const QString& Name);
 
   QString PreviewText;
+  // How the preview draws its text (at 20 pixels): the rendering the search uses.
+  funcs::TTextRendering PreviewRendering;
   // The preview window (240 x 60), shown beside the dropped-down list.
   QWidget* Preview() const;
   void hidePopup() override;

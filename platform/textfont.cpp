@@ -362,16 +362,54 @@ funcs::TTextMask DrawTextMask(const TTextLook& Look, const std::string& Text, do
   if (!Subpixel) {
     QImage Image(Width, Height, QImage::Format_RGB32);
     Image.fill(Qt::black);
+    Mask.Coverage.assign(std::size_t(Width) * std::size_t(Height), 0);
+    const auto Add = [&](const QImage& Drawn) {
+      for (int Y = 0; Y < Height; ++Y) {
+        const auto* Line = reinterpret_cast<const QRgb*>(Drawn.constScanLine(Y));
+        for (int X = 0; X < Width; ++X) {
+          std::uint8_t& C = Mask.Coverage[std::size_t(Y) * Width + X];
+          C = std::uint8_t(std::min(255, C + qRed(Line[X])));
+        }
+      }
+    };
+    if (Look.Rendering.ToolkitSpacing && funcs::IsSmoothed(Look.Rendering)) {
+      // cairo adds the coverage of glyphs that overlap (a kerned "AV") instead of laying one
+      // over the other: each glyph on its own, summed.
+      const QFont Font = MakeLookFont(Look);
+      const QPointF Baseline(Phase, QFontMetrics(Font).ascent());
+      const TToolkitLayout Layout = ToolkitLayout(Look, S);
+      for (const QGlyphRun& Run : Layout.Runs) {
+        const QList<quint32> Indexes = Run.glyphIndexes();
+        const QList<QPointF> Positions = Run.positions();
+        for (qsizetype I = 0; I < Indexes.size() && I < Positions.size(); ++I) {
+          QGlyphRun One;
+          One.setRawFont(Run.rawFont());
+          One.setGlyphIndexes({Indexes[I]});
+          One.setPositions({Positions[I]});
+          Image.fill(Qt::black);
+          {
+            QPainter Painter(&Image);
+            Painter.setRenderHint(QPainter::TextAntialiasing, true);
+            Painter.setPen(Qt::white);
+            Painter.drawGlyphRun(Baseline, One);
+          }
+          Add(Image);
+        }
+      }
+      Image.fill(Qt::black);
+      {
+        QPainter Painter(&Image);
+        Painter.setPen(Qt::white);
+        DrawToolkitLines(Painter, Baseline, Layout.Width, Look);
+      }
+      Add(Image);
+      return Mask;
+    }
     {
       QPainter Painter(&Image);
       DrawText(Painter, QPointF(Phase, 0), Look, S, Qt::white);
     }
-    Mask.Coverage.resize(std::size_t(Width) * std::size_t(Height));
-    for (int Y = 0; Y < Height; ++Y) {
-      const auto* Line = reinterpret_cast<const QRgb*>(Image.constScanLine(Y));
-      for (int X = 0; X < Width; ++X)
-        Mask.Coverage[std::size_t(Y) * Width + X] = std::uint8_t(qRed(Line[X]));
-    }
+    Add(Image);
     return Mask;
   }
 

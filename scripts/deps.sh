@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev time
   pybind11-dev python3-dev python3-numpy python3-pil python3-pytest
   xvfb xauth openbox xdotool xclip x11-utils x11-apps xterm imagemagick fonts-dejavu-core fonts-dejavu-extra xfonts-base
+  python3-gi gir1.2-gtk-3.0 python3-tk
   librsvg2-bin desktop-file-utils appstream bash-completion man-db dpkg-dev lintian
   # the headless Wayland desktop of scripts/wayland-session.sh and the portal tests
   sway xwayland xdg-desktop-portal xdg-desktop-portal-wlr grim pipewire dbus libglib2.0-bin

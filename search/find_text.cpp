@@ -30,47 +30,80 @@ TColor TextBackgroundColor(TColor TextColor) {
   return TextColor == clFuchsia ? clWhite : clFuchsia;
 }
 
-bool FindRenderedText(const TFastDIB& Haystack, const platform::TTextLook& Look, bool FirstOnly,
-                      const std::string& Text, TRect SearchRect, TRects& Rects) {
-  // An empty pattern would match at every position; a text without pixels is never "found".
-  if (Text.empty()) return false;
+namespace {
+
+bool IsSubpixel(const TTextRendering& R) {
+  return R.Smoothing == TSmoothing::SubpixelRgb || R.Smoothing == TSmoothing::SubpixelBgr;
+}
+
+bool HasSize(const platform::TTextLook& Look) {
   // No size (a size field that is not a number reads as 0): nothing another program shows.
   // Drawn at the smallest size, a speck of a pattern would match all over the picture.
-  const TTextRendering& R = Look.Rendering;
-  if (R.Points <= 0 && R.Pixels <= 0 && Look.Font.Size <= 0) return false;
-  if (Haystack.Width() <= 0 || Haystack.Height() <= 0) return false;
+  return Look.Rendering.Points > 0 || Look.Rendering.Pixels > 0 || Look.Font.Size > 0;
+}
 
+// One rendering of the text, ready for the matcher: a mask per pen phase (phases that draw
+// alike only once) and a hit list for each.
+struct TPrepared {
+  std::vector<TTextMask> Masks;
+  std::vector<TRects> Hits;
   TTextMatchOptions Options;
-  Options.Ink = ColorToTriple(Look.Font.Color);
-  Options.Tolerance = EffectiveTolerance(R);
-  Options.FirstOnly = FirstOnly;
+};
 
-  // Each pen phase is a pattern of its own; phases that draw alike are searched once.
-  const std::size_t Before = Rects.size();
-  const int Phases = platform::PenPhases(R);
-  std::vector<TTextMask> Searched;
+TPrepared Prepare(const TFastDIB& Haystack, const platform::TTextLook& Look, bool FirstOnly,
+                  const std::string& Text) {
+  TPrepared P;
+  P.Options.Ink = ColorToTriple(Look.Font.Color);
+  P.Options.Tolerance = EffectiveTolerance(Look.Rendering);
+  P.Options.FirstOnly = FirstOnly;
+  // An empty pattern would match at every position; a text without pixels is never "found".
+  if (Text.empty() || !HasSize(Look) || Haystack.Width() <= 0 || Haystack.Height() <= 0) return P;
+  const int Phases = platform::PenPhases(Look.Rendering);
   for (int Phase = 0; Phase < Phases; ++Phase) {
     // A cell larger than the picture fits nowhere; the mask is not drawn to learn that.
     TTextMask Mask = platform::DrawTextMask(Look, Text, double(Phase) / Phases, Haystack.Width(),
                                             Haystack.Height());
     if (Mask.Width == 0) continue;
-    if (std::any_of(Searched.begin(), Searched.end(),
+    if (std::any_of(P.Masks.begin(), P.Masks.end(),
                     [&](const TTextMask& M) { return SameMask(M, Mask); }))
       continue;
-    TRects Hits;
-    FindTextMask(Haystack, Mask, Options, SearchRect, Hits);
+    P.Masks.push_back(std::move(Mask));
+  }
+  P.Hits.resize(P.Masks.size());
+  return P;
+}
+
+void AddSearches(TPrepared& P, std::vector<TTextSearch>& Searches) {
+  for (std::size_t I = 0; I < P.Masks.size(); ++I)
+    Searches.push_back(TTextSearch{&P.Masks[I], P.Options, &P.Hits[I]});
+}
+
+// The phases' hits as one list: a place once (another phase finds the same text there), in
+// reading order as a single pattern's hits are; only the first for FirstOnly.
+bool Collect(const TPrepared& P, TRects& Rects) {
+  const std::size_t Before = Rects.size();
+  for (const TRects& Hits : P.Hits)
     for (const TRect& Hit : Hits)
       if (!HasPlace(Rects, Before, Hit)) Rects.push_back(Hit);
-    if (FirstOnly && Rects.size() > Before) break;
-    Searched.push_back(std::move(Mask));
-  }
-  // In reading order, as a single pattern's hits are: top row first, left to right.
-  if (Searched.size() > 1)
+  if (P.Hits.size() > 1)
     std::stable_sort(Rects.begin() + std::ptrdiff_t(Before), Rects.end(),
                      [](const TRect& A, const TRect& B) {
                        return A.Bottom != B.Bottom ? A.Bottom < B.Bottom : A.Left < B.Left;
                      });
+  if (P.Options.FirstOnly && Rects.size() > Before + 1) Rects.resize(Before + 1);
   return Rects.size() > Before;
+}
+
+} // namespace
+
+bool FindRenderedText(const TFastDIB& Haystack, const platform::TTextLook& Look, bool FirstOnly,
+                      const std::string& Text, TRect SearchRect, TRects& Rects) {
+  TPrepared P = Prepare(Haystack, Look, FirstOnly, Text);
+  if (P.Masks.empty()) return false;
+  std::vector<TTextSearch> Searches;
+  AddSearches(P, Searches);
+  FindTextMasks(Haystack, Searches, SearchRect);
+  return Collect(P, Rects);
 }
 
 bool FindRenderedText(const TFastDIB& Haystack, const TSFont& Font, bool FirstOnly,
@@ -102,15 +135,38 @@ bool FindTextAutoIn(const TFastDIB& Haystack, const std::string& Text,
                     const platform::TTextLook& Look, bool FirstOnly, const std::string& RectText,
                     std::string& ResultText, TTextRendering& Matched) {
   ResultText.clear();
-  for (TTextRendering R : AutoRenderings()) {
+  TRect SearchRect{};
+  TextToRect(RectText, SearchRect);
+  // Every rendering in one pass over the picture; the first in the order that found any wins.
+  const std::vector<TTextRendering> Order = AutoRenderings();
+  std::vector<TPrepared> Prepared;
+  Prepared.reserve(Order.size());
+  std::vector<TTextSearch> Searches;
+  for (TTextRendering R : Order) {
     // The size and an explicit tolerance are the caller's; the rest is the toolkit's.
     R.Points = Look.Rendering.Points;
     R.Pixels = Look.Rendering.Pixels;
     R.Tolerance = Look.Rendering.Tolerance;
     platform::TTextLook Tried = Look;
     Tried.Rendering = R;
-    if (FindTextIn(Haystack, Text, Tried, FirstOnly, RectText, ResultText)) {
-      Matched = R;
+    Prepared.push_back(Prepare(Haystack, Tried, FirstOnly, Text));
+  }
+  // Subpixel masks cost the matcher far more than the others: they are searched only when no
+  // other rendering found the text.
+  for (const bool Subpixel : {false, true}) {
+    Searches.clear();
+    for (std::size_t I = 0; I < Prepared.size(); ++I)
+      if (IsSubpixel(Order[I]) == Subpixel) AddSearches(Prepared[I], Searches);
+    if (Searches.empty()) continue;
+    FindTextMasks(Haystack, Searches, SearchRect);
+    for (std::size_t I = 0; I < Prepared.size(); ++I) {
+      TRects Rects;
+      if (IsSubpixel(Order[I]) != Subpixel || !Collect(Prepared[I], Rects)) continue;
+      Matched = Order[I];
+      Matched.Points = Look.Rendering.Points;
+      Matched.Pixels = Look.Rendering.Pixels;
+      Matched.Tolerance = Look.Rendering.Tolerance;
+      AppendResultText(Rects, ResultText);
       return true;
     }
   }

@@ -241,6 +241,9 @@ bool TfmTextSearch::ReadLook(platform::TTextLook& Look, std::string& Error) cons
 }
 
 void TfmTextSearch::RefreshSample() {
+  platform::TTextLook Look;
+  std::string Error;
+  if (ReadLook(Look, Error)) cbFont->PreviewRendering = Look.Rendering;
   if (TfmChild* W = ActiveScreenshot()) ApplySampleFont(W);
 }
 

@@ -1,7 +1,9 @@
 // The font settings string "face;size;R,G,B;styles": written by Get font, read by --font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "texts.h"
 
@@ -211,3 +213,156 @@ TEST(TextToRgb, ReadsThreeBytes) {
 }
 
 } // namespace
+
+// ---- rendering words and exact sizes ------------------------------------------------------
+
+namespace {
+
+TTextRendering Rendering(bool Kerning, bool Spacing, TSmoothing Smoothing, THinting Hinting,
+                         int Tolerance = -1) {
+  TTextRendering R;
+  R.Kerning = Kerning;
+  R.ToolkitSpacing = Spacing;
+  R.Smoothing = Smoothing;
+  R.Hinting = Hinting;
+  R.Tolerance = Tolerance;
+  return R;
+}
+
+} // namespace
+
+TEST(FontSettingsRendering, WordsFollowTheStylesAndReadBack) {
+  using enum TSmoothing;
+  const struct {
+    const char* Text;
+    TTextRendering Rendering;
+  } Cases[] = {
+      {"Arial;9;0,0,0;", Rendering(false, false, None, THinting::Full)},
+      {"Arial;9;0,0,0;Kerning;", Rendering(true, false, None, THinting::Full)},
+      {"Arial;9;0,0,0;ToolkitSpacing;", Rendering(false, true, None, THinting::Full)},
+      {"Arial;9;0,0,0;Smooth;", Rendering(false, false, Grey, THinting::Full)},
+      {"Arial;9;0,0,0;Subpixel-RGB;", Rendering(false, false, SubpixelRgb, THinting::Full)},
+      {"Arial;9;0,0,0;Subpixel-BGR;", Rendering(false, false, SubpixelBgr, THinting::Full)},
+      {"Arial;9;0,0,0;HintSlight;", Rendering(false, false, None, THinting::Slight)},
+      {"Arial;9;0,0,0;HintNone;", Rendering(false, false, None, THinting::None)},
+      {"Arial;9;0,0,0;Tol=0;", Rendering(false, false, None, THinting::Full, 0)},
+      {"Arial;9;0,0,0;Bold;Kerning;ToolkitSpacing;Smooth;HintSlight;Tol=255;",
+       Rendering(true, true, Grey, THinting::Slight, 255)},
+  };
+  for (const auto& C : Cases) {
+    TFontSettings Read;
+    TFontSettingsError Error;
+    ASSERT_TRUE(TextToFontSettings(C.Text, Read, Error)) << C.Text << ": " << Error.Message;
+    EXPECT_EQ(Read.Rendering, C.Rendering) << C.Text;
+    EXPECT_EQ(FontSettingsToText(Read), C.Text);
+  }
+  // Any case, any order among the styles, the last smoothing and hinting win.
+  TFontSettings Read;
+  TFontSettingsError Error;
+  ASSERT_TRUE(TextToFontSettings("Arial;9;0,0,0;smooth;BOLD;kerning;Subpixel-bgr;hintnone;"
+                                 "HintSlight;tol=7",
+                                 Read, Error));
+  EXPECT_EQ(Read.Rendering, Rendering(true, false, SubpixelBgr, THinting::Slight, 7));
+  EXPECT_EQ(FontSettingsToText(Read), "Arial;9;0,0,0;Bold;Kerning;Subpixel-BGR;HintSlight;Tol=7;");
+}
+
+TEST(FontSettingsRendering, SizesInFractionalPointsAndPixels) {
+  const struct {
+    const char* Size;
+    int WholePoints;
+    double Points;
+    int Pixels;
+    const char* Written;
+  } Cases[] = {
+      {"10.5", 11, 10.5, 0, "10.5"},
+      {" 9.25 ", 9, 9.25, 0, "9.25"},
+      {"12.0", 12, 12, 0, "12.0"},
+      {".5", 1, 0.5, 0, "0.5"},
+      {"7.", 7, 7, 0, "7.0"},
+      {"14px", 11, 0, 14, "14px"},
+      {"14 PX", 11, 0, 14, "14px"},
+      {"2048px", 1536, 0, 2048, "2048px"},
+      {"1000.0", 1000, 1000, 0, "1000.0"},
+  };
+  for (const auto& C : Cases) {
+    TFontSettings Read;
+    TFontSettingsError Error;
+    const std::string Text = std::string("Arial;") + C.Size + ";0,0,0;";
+    ASSERT_TRUE(TextToFontSettings(Text, Read, Error)) << Text << ": " << Error.Message;
+    EXPECT_EQ(Read.Font.Size, C.WholePoints) << C.Size;
+    EXPECT_EQ(Read.Rendering.Points, C.Points) << C.Size;
+    EXPECT_EQ(Read.Rendering.Pixels, C.Pixels) << C.Size;
+    EXPECT_EQ(FontSettingsToText(Read), std::string("Arial;") + C.Written + ";0,0,0;");
+  }
+}
+
+TEST(FontSettingsRendering, BadSizesAndWordsNameTheField) {
+  const struct {
+    const char* Text;
+    TFontField Field;
+    const char* Message;
+  } Cases[] = {
+      {"Arial;0.0;0,0,0;", TFontField::Size, "bad font string: size '0.0' is not above 0"},
+      {"Arial;-1.5;0,0,0;", TFontField::Size, "bad font string: size '-1.5' is not above 0"},
+      {"Arial;0px;0,0,0;", TFontField::Size, "bad font string: size '0px' is not above 0"},
+      {"Arial;2049px;0,0,0;", TFontField::Size, "bad font string: size '2049px' is above 2048px"},
+      {"Arial;1000.5;0,0,0;", TFontField::Size,
+       "bad font string: size '1000.5' is above 1000 points"},
+      {"Arial;1234567890123.5;0,0,0;", TFontField::Size,
+       "bad font string: size '1234567890123.5' is too large"},
+      {"Arial;1.5px;0,0,0;", TFontField::Size, "bad font string: size '1.5px' is not a number"},
+      {"Arial;px;0,0,0;", TFontField::Size, "bad font string: size 'px' is not a number"},
+      {"Arial;1e3;0,0,0;", TFontField::Size, "bad font string: size '1e3' is not a number"},
+      {"Arial;9;0,0,0;Tol=;", TFontField::Word,
+       "bad font string: tolerance '' is not a number 0..255"},
+      {"Arial;9;0,0,0;Tol=256;", TFontField::Word,
+       "bad font string: tolerance '256' is not a number 0..255"},
+      {"Arial;9;0,0,0;Tol=-1;", TFontField::Word,
+       "bad font string: tolerance '-1' is not a number 0..255"},
+      {"Arial;9;0,0,0;Tol=99999999999;", TFontField::Word,
+       "bad font string: tolerance '99999999999' is not a number 0..255"},
+  };
+  for (const auto& C : Cases) {
+    const TFontSettings Before = Settings("Keep", 7, 0x123456, 3);
+    TFontSettings Read = Before;
+    TFontSettingsError Error;
+    EXPECT_FALSE(TextToFontSettings(C.Text, Read, Error)) << C.Text;
+    EXPECT_EQ(Error.Field, C.Field) << C.Text;
+    EXPECT_EQ(Error.Message, C.Message) << C.Text;
+    EXPECT_EQ(Read, Before);
+  }
+}
+
+TEST(NamedRenderings, AutoTriesEachNameOnceStartingWithThePlainOne) {
+  const auto Order = AutoRenderings();
+  ASSERT_FALSE(Order.empty());
+  EXPECT_EQ(Order[0], TTextRendering{});
+  std::vector<std::string> Names;
+  for (const auto& R : Order) {
+    const std::string Name = RenderingName(R);
+    EXPECT_FALSE(Name.empty());
+    EXPECT_EQ(std::count(Names.begin(), Names.end(), Name), 0) << Name;
+    Names.push_back(Name);
+  }
+  for (const auto& N : NamedRenderings()) {
+    EXPECT_EQ(FindNamedRendering(N.Name), &N);
+    EXPECT_EQ(RenderingName(N.Rendering), N.Name);
+    // A size and a tolerance do not change which rendering it is.
+    TTextRendering Sized = N.Rendering;
+    Sized.Pixels = 14;
+    Sized.Tolerance = 3;
+    EXPECT_EQ(RenderingName(Sized), N.Name);
+  }
+  EXPECT_EQ(FindNamedRendering("QT-Smooth"), FindNamedRendering("qt-smooth"));
+  EXPECT_EQ(FindNamedRendering("motif"), nullptr);
+  // Fitted tolerances: exact colours without smoothing, some for greyscale and subpixel; an
+  // explicit one wins.
+  EXPECT_EQ(EffectiveTolerance(FindNamedRendering("exact")->Rendering), 0);
+  EXPECT_EQ(EffectiveTolerance(FindNamedRendering("gtk")->Rendering), 0);
+  EXPECT_GT(EffectiveTolerance(FindNamedRendering("qt-smooth")->Rendering), 0);
+  EXPECT_LE(EffectiveTolerance(FindNamedRendering("qt-smooth")->Rendering),
+            EffectiveTolerance(FindNamedRendering("qt-subpixel")->Rendering));
+  TTextRendering Explicit = FindNamedRendering("qt-smooth")->Rendering;
+  Explicit.Tolerance = 0;
+  EXPECT_EQ(EffectiveTolerance(Explicit), 0);
+}
