@@ -104,9 +104,10 @@ private:
       break;
     case TPortalResponse::Missing:
       FMissing = CaptureError(
-          QCoreApplication::translate("platform", "the screenshot portal (org.freedesktop.portal.Screenshot) is not "
-                         "available: %1; on a Wayland desktop X11 sees only the windows of X11 "
-                         "programs and the rest of the screen as black"))
+          QCoreApplication::translate(
+              "platform", "the screenshot portal (org.freedesktop.portal.Screenshot) is not "
+                          "available: %1; on a Wayland desktop X11 sees only the windows of X11 "
+                          "programs and the rest of the screen as black")
               .arg(R.Error));
       return false;
     case TPortalResponse::Refused:
