@@ -15,11 +15,12 @@ QStringList TranslationFolders() {
   QStringList Folders;
   const QString Given = qEnvironmentVariable("BREVANT_TRANSLATIONS");
   if (!Given.isEmpty()) Folders << Given;
+  // Beside the installed program; a program run from the build folder finds nothing there.
+  Folders << QDir(QCoreApplication::applicationDirPath())
+                 .absoluteFilePath(QStringLiteral("../share/brevant-tool/translations"));
 #ifdef BREVANT_BUILD_TRANSLATIONS
   Folders << QStringLiteral(BREVANT_BUILD_TRANSLATIONS);
 #endif
-  Folders << QDir(QCoreApplication::applicationDirPath())
-                 .absoluteFilePath(QStringLiteral("../share/brevant-tool/translations"));
   return Folders;
 }
 
