@@ -138,6 +138,7 @@ std::vector<std::uint8_t> ReadNamedFile(const std::string& Path, const std::stri
   if (Path.empty())
     throw EInput(
         Fill(QCoreApplication::translate("brevant-find", "%1 file name is empty"), {What}));
+  //: %1 is "pattern" or "input", %2 the file's name in quotes.
   const std::string Label =
       Fill(QCoreApplication::translate("brevant-find", "%1 file %2"), {What, Named(Path)});
   const bool Stdin = Path == StdinName;
@@ -215,6 +216,7 @@ funcs::TFastDIB DecodePicture(const std::vector<std::uint8_t>& Bytes, const std:
 
 funcs::TFastDIB LoadPattern(const std::string& Path) {
   const auto Bytes =
+      //: The kind of file in "pattern file 'a.bmp' not found".
       ReadNamedFile(Path, Fill(QCoreApplication::translate("brevant-find", "pattern")));
   if (Bytes.empty())
     throw EInput(Fill(QCoreApplication::translate("brevant-find", "pattern file is empty")));
@@ -243,6 +245,7 @@ funcs::TFastDIB LoadPicture(const std::string& Path) {
     }
   }
   const auto Bytes =
+      //: The kind of file in "input file 'shot.png' not found".
       ReadNamedFile(Path, Fill(QCoreApplication::translate("brevant-find", "input")));
   if (Bytes.empty())
     throw EInput(

@@ -491,6 +491,7 @@ on standard error, starting with &quot;brevant-find: &quot;).
     </message>
     <message>
         <source>%1 file %2</source>
+        <extracomment>%1 is &quot;pattern&quot; or &quot;input&quot;, %2 the file&apos;s name in quotes.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -503,6 +504,7 @@ on standard error, starting with &quot;brevant-find: &quot;).
     </message>
     <message>
         <source>pattern</source>
+        <extracomment>The kind of file in &quot;pattern file &apos;a.bmp&apos; not found&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -519,6 +521,7 @@ on standard error, starting with &quot;brevant-find: &quot;).
     </message>
     <message>
         <source>input</source>
+        <extracomment>The kind of file in &quot;input file &apos;shot.png&apos; not found&quot;.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
