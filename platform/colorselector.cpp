@@ -175,7 +175,7 @@ void TColorSelector::DropDown(bool ForKeyboard) {
     ++I;
   }
   Layout->addLayout(Grid);
-  auto* More = new QPushButton(QStringLiteral("More colours..."), Popup);
+  auto* More = new QPushButton(tr("More colours..."), Popup);
   More->setObjectName("btMore");
   More->setAccessibleName(More->text());
   connect(More, &QPushButton::clicked, this, [this, Popup] {

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -96,7 +97,7 @@ std::optional<QString> SaveFileDialog(QWidget* Parent, const QString& Filter) {
 }
 
 QString PictureFilter() {
-  return QStringLiteral("All pictures (%1);;Bitmaps (*.bmp)")
+  return QCoreApplication::translate("platform", "All pictures (%1);;Bitmaps (*.bmp)")
       .arg(PicturePatterns().join(QLatin1Char(' ')));
 }
 

@@ -23,13 +23,6 @@
 #include "funcs.h"
 #include "picture_file.h"
 
-namespace {
-
-const QString BitmapFilter = QStringLiteral("Bitmaps (*.bmp)");
-const QString SaveAsFilter = QStringLiteral("Bitmaps (*.bmp);;PNG pictures (*.png)");
-
-} // namespace
-
 void TPaintBox::paintEvent(QPaintEvent*) {
   emit Paint();
 }
@@ -70,27 +63,27 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
     : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName("fmImageSearch");
-  setWindowTitle("Image Search");
+  setWindowTitle(tr("Image Search"));
   SetClientSize(225, 203);
   setFont(ToolFont(font()));
   move(596, 351);
 
-  SpeedButton1 = Named(new QPushButton("Find", this), "SpeedButton1", "Find");
+  SpeedButton1 = Named(new QPushButton(tr("Find"), this), "SpeedButton1", tr("Find"));
   SpeedButton1->setGeometry(8, 8, 65, 22);
-  SpeedButton2 = Named(new QPushButton("Save", this), "SpeedButton2", "Save");
+  SpeedButton2 = Named(new QPushButton(tr("Save"), this), "SpeedButton2", tr("Save"));
   SpeedButton2->setGeometry(80, 8, 65, 22);
-  SpeedButton3 = Named(new QPushButton("Load", this), "SpeedButton3", "Load");
+  SpeedButton3 = Named(new QPushButton(tr("Load"), this), "SpeedButton3", tr("Load"));
   SpeedButton3->setGeometry(152, 8, 65, 22);
-  btnSaveAs = Named(new QPushButton("Save as...", this), "btnSaveAs", "Save as...");
+  btnSaveAs = Named(new QPushButton(tr("Save as..."), this), "btnSaveAs", tr("Save as..."));
   btnSaveAs->setGeometry(160, 62, 57, 22);
-  cbFirst = Named(new QCheckBox("First only", this), "cbFirst", "First only");
+  cbFirst = Named(new QCheckBox(tr("First only"), this), "cbFirst", tr("First only"));
   cbFirst->setGeometry(8, 40, 73, 17);
-  cbTrans = Named(new QCheckBox("Transparent", this), "cbTrans", "Transparent");
+  cbTrans = Named(new QCheckBox(tr("Transparent"), this), "cbTrans", tr("Transparent"));
   cbTrans->setGeometry(88, 40, 81, 17);
-  Label3 = Named(new QLabel("Transparent color:", this), "Label3", "Transparent color:");
+  Label3 = Named(new QLabel(tr("Transparent color:"), this), "Label3", tr("Transparent color:"));
   Label3->move(8, 64);
   Label3->adjustSize();
-  csColor = Named(new platform::TColorSelector(this), "csColor", "Transparent color:");
+  csColor = Named(new platform::TColorSelector(this), "csColor", tr("Transparent color:"));
   csColor->setGeometry(105, 62, 49, 21);
   csColor->SetColor(funcs::clBlack);
   Image = Named(new TPaintBox(this), "Image");
@@ -99,15 +92,15 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   btGetResult = Named(new QPushButton("Result", this), "btGetResult", "Get result");
   btGetResult->setGeometry(172, 38, 45, 22);
   SetToolTips({
-      {SpeedButton1, "Find the pattern in the active screenshot (F3, Ctrl+F)"},
-      {SpeedButton2, "Save the pattern as a bitmap file"},
-      {SpeedButton3, "Load a pattern from a picture file"},
-      {btnSaveAs, "Save the pattern as PNG (a name ending in .png) or BMP"},
-      {cbFirst, "Stop at the first hit"},
-      {cbTrans, "Pixels of the transparent colour match anything"},
-      {csColor, "The transparent colour; click, then point at the screenshot to pick it"},
-      {Image, "The pattern: drag on a screenshot to cut one"},
-      {btGetResult, "Get result: show the last Find's hits as x,y,w,h;..."},
+      {SpeedButton1, tr("Find the pattern in the active screenshot (F3, Ctrl+F)")},
+      {SpeedButton2, tr("Save the pattern as a bitmap file")},
+      {SpeedButton3, tr("Load a pattern from a picture file")},
+      {btnSaveAs, tr("Save the pattern as PNG (a name ending in .png) or BMP")},
+      {cbFirst, tr("Stop at the first hit")},
+      {cbTrans, tr("Pixels of the transparent colour match anything")},
+      {csColor, tr("The transparent colour; click, then point at the screenshot to pick it")},
+      {Image, tr("The pattern: drag on a screenshot to cut one")},
+      {btGetResult, tr("Get result: show the last Find's hits as x,y,w,h;...")},
   });
 
   connect(SpeedButton1, &QPushButton::clicked, this,
@@ -202,7 +195,7 @@ void TfmImageSearch::btGetResultClick() {
 void TfmImageSearch::SpeedButton2Click() {
   TfmChild* W = ActiveScreenshot();
   if (!W) return;
-  const std::optional<QString> Chosen = platform::SaveFileDialog(this, BitmapFilter);
+  const std::optional<QString> Chosen = platform::SaveFileDialog(this, tr("Bitmaps (*.bmp)"));
   if (!Chosen) return;
   W->Pattern().SaveToFile(PatternFileName(*Chosen).toStdString());
 }
@@ -210,7 +203,8 @@ void TfmImageSearch::SpeedButton2Click() {
 void TfmImageSearch::btnSaveAsClick() {
   TfmChild* W = ActiveScreenshot();
   if (!W) return;
-  const std::optional<QString> Chosen = platform::SaveFileDialog(this, SaveAsFilter);
+  const std::optional<QString> Chosen =
+      platform::SaveFileDialog(this, tr("Bitmaps (*.bmp);;PNG pictures (*.png)"));
   if (!Chosen) return;
   platform::TPictureFormat Format = platform::TPictureFormat::Bmp;
   const QString Name = SaveAsFileName(*Chosen, Format);

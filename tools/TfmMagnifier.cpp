@@ -60,8 +60,8 @@ TfmMagnifier::TfmMagnifier(QWidget* Parent)
   pbMagnified = Named(new TMagnifierView(this), "pbMagnified", "Magnified pixels");
   pbMagnified->setGeometry(8, 36, 209, 181);
   SetToolTips({
-      {seMagnification, "Screen pixels per picture pixel"},
-      {pbMagnified, "The pixels around the pointer; the red square is the one under it"},
+      {seMagnification, tr("Screen pixels per picture pixel")},
+      {pbMagnified, tr("The pixels around the pointer; the red square is the one under it")},
   });
   connect(seMagnification, &QSpinBox::valueChanged, this, [this] { Refresh(); });
   ScaleDesign(this);

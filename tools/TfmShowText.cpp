@@ -26,7 +26,7 @@ TfmShowText::TfmShowText(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("fmShowText"));
-  setWindowTitle(QStringLiteral("Font settings string"));
+  setWindowTitle(tr("Font settings string"));
   setSizeGripEnabled(false);
   etText = new QLineEdit(this);
   etText->setObjectName(QStringLiteral("etText"));

@@ -10,9 +10,9 @@
 
 #include "TfmShowText.h"
 
-void SetToolTips(std::initializer_list<std::pair<QWidget*, const char*>> Tips) {
+void SetToolTips(std::initializer_list<std::pair<QWidget*, QString>> Tips) {
   for (const auto& [Control, Tip] : Tips)
-    Control->setToolTip(QString::fromUtf8(Tip));
+    Control->setToolTip(Tip);
 }
 
 void ReportResult(const std::string& ResultText, QString& Kept) {

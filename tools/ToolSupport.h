@@ -82,7 +82,7 @@ inline void MarkHits(platform::TBitmap& Copy, const std::string& ResultText) {
 }
 
 // Tooltips for a form's controls.
-void SetToolTips(std::initializer_list<std::pair<QWidget*, const char*>> Tips);
+void SetToolTips(std::initializer_list<std::pair<QWidget*, QString>> Tips);
 
 // After a Find: the tool keeps the result text and the status bar counts the hits.
 void ReportResult(const std::string& ResultText, QString& Kept);

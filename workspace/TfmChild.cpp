@@ -117,7 +117,7 @@ funcs::TRect Clamped(funcs::TRect R, int ImageWidth, int ImageHeight) {
 
 TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("fmChild"));
-  setWindowTitle(QStringLiteral("Caption"));
+  setWindowTitle(tr("Caption"));
   resize(DesignClientWidth, DesignClientHeight);
 
   SpeedButton1 = new QToolButton(this);
@@ -127,7 +127,7 @@ TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
   SpeedButton1->setIcon(ResetButtonPicture());
   SpeedButton1->setIconSize(QSize(8, 8));
   SpeedButton1->setGeometry(2, 2, 13, 13);
-  SpeedButton1->setAccessibleName(QStringLiteral("Reset search rectangle"));
+  SpeedButton1->setAccessibleName(tr("Reset search rectangle"));
   connect(SpeedButton1, &QToolButton::clicked, this,
           [this] { RunGuarded([this] { SpeedButton1Click(); }); });
 
@@ -283,13 +283,13 @@ void TfmChild::LoadFromClipboard(int Number) {
     bmScreenshot = Temporary;
     bmWork.Image() = bmScreenshot.Image();
     LoadScreenshot(Temporary);
-    setWindowTitle(QStringLiteral("ScreenShot ") + QString::number(Number));
+    setWindowTitle(tr("ScreenShot %1").arg(Number));
     FormResize();
     ResetSearchRect();
     emit ScreenshotLoaded();
   } catch (...) {
     // Any failure while taking the picture is reported as an empty clipboard.
-    platform::ShowMessage(QStringLiteral("There are no bitmaps in clipboard."));
+    platform::ShowMessage(tr("There are no bitmaps in clipboard."));
   }
 }
 

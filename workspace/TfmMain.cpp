@@ -61,17 +61,20 @@ void SaveScreenshot(const platform::TBitmap& Shot, const QString& Chosen) {
 // Time for the compositor to take the hidden windows off the screen before it is read.
 constexpr int HideDelayMs = 300;
 
-const char* const CaptureCommandHint =
-    "Shift+F9 is no global key on this Wayland desktop: bind the command "
-    "\"brevant-tool --capture\" to Shift+F9 in the desktop's keyboard settings.";
-const char* const AllBlackNote =
+const char* const CaptureCommandHint = QT_TRANSLATE_NOOP(
+    "TfmMain", "Shift+F9 is no global key on this Wayland desktop: bind the command "
+               "\"brevant-tool --capture\" to Shift+F9 in the desktop's keyboard settings.");
+const char* const AllBlackNote = QT_TRANSLATE_NOOP(
+    "TfmMain",
     "The picture is all black: on a Wayland desktop X11 (XWayland) sees only the windows of X11 "
-    "programs and reads the rest of the screen as black.";
-const char* const OnlyX11Note =
+    "programs and reads the rest of the screen as black.");
+const char* const OnlyX11Note = QT_TRANSLATE_NOOP(
+    "TfmMain",
     "No screenshot portal on this Wayland desktop: X11 captured the X11 program in front, in "
-    "which other programs' windows are black.";
-const char* const WholeScreenNote =
-    "The window in front is not known on this Wayland desktop: the whole screen was captured.";
+    "which other programs' windows are black.");
+const char* const WholeScreenNote = QT_TRANSLATE_NOOP(
+    "TfmMain",
+    "The window in front is not known on this Wayland desktop: the whole screen was captured.");
 
 void ShowTool(QWidget* Tool) {
   if (!Tool) return;
@@ -84,7 +87,7 @@ void ShowTool(QWidget* Tool) {
 
 TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("fmMain"));
-  setWindowTitle(QStringLiteral("Brevant Tool (Copy active window - Shift-F9)"));
+  setWindowTitle(tr("Brevant Tool (Copy active window - Shift-F9)"));
   setWindowIcon(platform::AppIcon());
   move(192, 108);
   resize(696, 480);
@@ -96,7 +99,7 @@ TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
 
   menuBar()->setObjectName(QStringLiteral("MainMenu"));
   const auto AddMenu = [this](const char* Name, const char* Caption) {
-    QMenu* Menu = menuBar()->addMenu(QString::fromLatin1(Caption));
+    QMenu* Menu = menuBar()->addMenu(tr(Caption));
     Menu->setObjectName(QString::fromLatin1(Name));
     Menu->menuAction()->setObjectName(QString::fromLatin1(Name));
     Menu->setAccessibleName(Menu->title());
@@ -105,7 +108,7 @@ TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
   const auto AddItem = [this](QMenu* Menu, const char* Name, const char* Caption,
                               void (TfmMain::*Handler)()) {
     // Captions hold no '&', so Qt adds no mnemonic; no item has a shortcut.
-    QAction* Item = Menu->addAction(QString::fromLatin1(Caption));
+    QAction* Item = Menu->addAction(tr(Caption));
     Item->setObjectName(QString::fromLatin1(Name));
     Item->setShortcuts({});
     Item->setShortcutContext(Qt::WidgetShortcut);
@@ -113,15 +116,17 @@ TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
             [this, Handler] { RunGuarded([this, Handler] { (this->*Handler)(); }); });
     return Item;
   };
-  File1 = AddMenu("File1", "Screenshot");
-  mmOpenFF = AddItem(File1, "mmOpenFF", "Open from file...", &TfmMain::mmOpenFFClick);
-  mmCopyCB = AddItem(File1, "mmCopyCB", "Copy from clipboard", &TfmMain::mmCopyCBClick);
-  View1 = AddMenu("View1", "View");
-  estsearch1 = AddItem(View1, "estsearch1", "Show text window", &TfmMain::estsearch1Click);
-  Showimagewindow1 =
-      AddItem(View1, "Showimagewindow1", "Show image window", &TfmMain::Showimagewindow1Click);
-  Showsearchrectwindow1 = AddItem(View1, "Showsearchrectwindow1", "Show search rect window",
-                                  &TfmMain::Showsearchrectwindow1Click);
+  File1 = AddMenu("File1", QT_TR_NOOP("Screenshot"));
+  mmOpenFF = AddItem(File1, "mmOpenFF", QT_TR_NOOP("Open from file..."), &TfmMain::mmOpenFFClick);
+  mmCopyCB = AddItem(File1, "mmCopyCB", QT_TR_NOOP("Copy from clipboard"), &TfmMain::mmCopyCBClick);
+  View1 = AddMenu("View1", QT_TR_NOOP("View"));
+  estsearch1 =
+      AddItem(View1, "estsearch1", QT_TR_NOOP("Show text window"), &TfmMain::estsearch1Click);
+  Showimagewindow1 = AddItem(View1, "Showimagewindow1", QT_TR_NOOP("Show image window"),
+                             &TfmMain::Showimagewindow1Click);
+  Showsearchrectwindow1 =
+      AddItem(View1, "Showsearchrectwindow1", QT_TR_NOOP("Show search rect window"),
+              &TfmMain::Showsearchrectwindow1Click);
 
   // Beyond the designed menu: these items carry their keys themselves.
   const auto AddKeyed = [&](QMenu* Menu, const char* Name, const char* Caption,
@@ -330,9 +335,9 @@ void TfmMain::FormCreate() {
   FHotKeys = platform::THotKeys::Create();
   FHotKeys->WatchDesktopShortcuts([this](bool Bound) {
     if (!lbCaptureCommand) {
-      lbCaptureCommand = new QLabel(QString::fromLatin1(CaptureCommandHint), this);
+      lbCaptureCommand = new QLabel(tr(CaptureCommandHint), this);
       lbCaptureCommand->setObjectName(QStringLiteral("lbCaptureCommand"));
-      lbCaptureCommand->setAccessibleName(QStringLiteral("Capture command"));
+      lbCaptureCommand->setAccessibleName(tr("Capture command"));
       lbCaptureCommand->setTextInteractionFlags(Qt::TextSelectableByMouse);
       statusBar()->addPermanentWidget(lbCaptureCommand, 1);
     }
@@ -352,12 +357,12 @@ void TfmMain::FormCreate() {
 void TfmMain::ShowHotKeyUnavailable() {
   // The caption keeps its designed text; the status bar tells what is missing.
   FHotKeyMessage = platform::UseX11Backends()
-                       ? QStringLiteral("Shift+F9 is not available: another program holds it. "
-                                        "Use Screenshot > Copy from clipboard instead.")
-                       : QStringLiteral("Shift+F9 is not available: the hot key needs an X11 "
-                                        "session.");
+                       ? tr("Shift+F9 is not available: another program holds it. "
+                            "Use Screenshot > Copy from clipboard instead.")
+                       : tr("Shift+F9 is not available: the hot key needs an X11 "
+                            "session.");
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
-  statusBar()->setAccessibleName(QStringLiteral("Status bar"));
+  statusBar()->setAccessibleName(tr("Status bar"));
   statusBar()->showMessage(FHotKeyMessage);
 }
 
@@ -369,7 +374,7 @@ void TfmMain::ShowHotKeyNote() {
   auto* Note = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
                                FHotKeyMessage, QMessageBox::Ok, this);
   Note->setObjectName(QStringLiteral("HotKeyNote"));
-  Note->setAccessibleName(QStringLiteral("Hot key not available"));
+  Note->setAccessibleName(tr("Hot key not available"));
   Note->setAttribute(Qt::WA_DeleteOnClose);
   Note->setModal(false);
   Note->show();
@@ -415,7 +420,7 @@ void TfmMain::mmCopyCBClick() {
   // X11 on a Wayland desktop reads what no X11 program covers as black: no picture to pass off.
   if (platform::IsWaylandSession() && !Child->Screenshot().Empty() &&
       platform::AllBlack(Child->Screenshot().Image()))
-    statusBar()->showMessage(QString::fromLatin1(AllBlackNote));
+    statusBar()->showMessage(tr(AllBlackNote));
 }
 
 void TfmMain::estsearch1Click() {
@@ -466,14 +471,14 @@ void TfmMain::CaptureNow(TCaptureDone Done) {
       raise();
       activateWindow();
       if (Got.OnlyX11Windows)
-        statusBar()->showMessage(QString::fromLatin1(OnlyX11Note));
+        statusBar()->showMessage(tr(OnlyX11Note));
       else if (!Got.WindowKnown && platform::UsePortalBackends())
-        statusBar()->showMessage(QString::fromLatin1(WholeScreenNote));
+        statusBar()->showMessage(tr(WholeScreenNote));
       // A failed load has its message shown and leaves an empty window.
       TfmChild* Child = ActiveChild();
       Outcome = Child && ChildCount() > Before && !Child->Screenshot().Empty()
                     ? QStringLiteral("ok ") + Child->windowTitle()
-                    : QStringLiteral("error There are no bitmaps in clipboard.");
+                    : QStringLiteral("error ") + TfmChild::tr("There are no bitmaps in clipboard.");
     } catch (const std::exception& E) {
       Outcome = QStringLiteral("error ") + QString::fromUtf8(E.what());
       if (Done) Done(Outcome);
