@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "fontfamilies.h"
 #include "fontstrikes.h"
 #include "picture_file.h"
 
@@ -120,7 +121,7 @@ double QtFontDpi() {
 }
 
 QFont BaseFont(const funcs::TSFont& Font) {
-  QFont Result(QString::fromStdString(Font.Name));
+  QFont Result(DatabaseFamily(QString::fromStdString(Font.Name)));
   Result.setBold((Font.Style & funcs::fsBold) != 0);
   Result.setItalic((Font.Style & funcs::fsItalic) != 0);
   Result.setUnderline((Font.Style & funcs::fsUnderline) != 0);

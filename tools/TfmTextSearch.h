@@ -72,6 +72,10 @@ public:
   void SpeedButton2Click(); // Get font
   void btnDetectClick();    // Detect: the font of the text in the search rectangle
   ~TfmTextSearch() override;
+  void btGetResultClick();
+  void cbDifferenceClick();
+  // The result text of the last Find ("" before any).
+  QString LastResult;
   void cbRenderingChange();
   void seToleranceChange();
 
@@ -100,13 +104,14 @@ public:
   QLabel* Label5 = nullptr;
   platform::TSpinEdit* seY = nullptr;
   QPushButton* btnDetect = nullptr;
-  QLabel* lbDetect = nullptr; // asks for a search rectangle; says when nothing draws the text
   QProgressDialog* pdDetect = nullptr; // while a detection runs
 
   // True while a detection runs.
   bool Detecting() const;
   // Shows the hint when the active screenshot's search rectangle is the whole picture.
   void UpdateDetectHint();
+  QPushButton* btGetResult = nullptr;
+  QCheckBox* cbDifference = nullptr;
   QGroupBox* GroupBox3 = nullptr;
   QLabel* lbRendering = nullptr;
   QComboBox* cbRendering = nullptr;

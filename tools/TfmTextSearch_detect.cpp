@@ -2,6 +2,7 @@
 // screenshot's search rectangle, found in a worker thread while the window stays usable.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,8 +29,13 @@
 
 namespace {
 
-const QString AskForRect = QStringLiteral("Mark the text with a search rectangle to detect it");
-const QString NothingDraws = QStringLiteral("No installed font draws this text here");
+QString AskForRect() {
+  return QCoreApplication::translate("TfmTextSearch",
+                                     "Mark the text with a search rectangle to detect it");
+}
+QString NothingDraws() {
+  return QCoreApplication::translate("TfmTextSearch", "No installed font draws this text here");
+}
 
 // A run shorter than this shows no progress.
 constexpr int QuietMs = 400;
@@ -51,15 +57,12 @@ struct TfmTextSearch::TDetectRun {
 };
 
 void TfmTextSearch::CreateDetectControls() {
-  // Beside "Only first founded", below the face and style boxes it fills.
-  btnDetect = Named(new QPushButton("Detect", GroupBox1), "btnDetect", "Detect");
-  btnDetect->setGeometry(129, 180, 81, 22);
-  btnDetect->setToolTip("Find the font in which the text to find is drawn in the search rectangle");
-  // The sample options' free corner: the label says where the detected text is.
-  lbDetect = Named(new QLabel(GroupBox2), "lbDetect", "Detect");
-  lbDetect->setGeometry(134, 14, 78, 62);
-  lbDetect->setWordWrap(true);
-  lbDetect->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Beside the tolerance, in the rendering box: it fills the rendering too. What it finds or
+  // misses goes to the tool's message line.
+  btnDetect = Named(new QPushButton(tr("Detect"), GroupBox3), "btnDetect", tr("Detect"));
+  btnDetect->setGeometry(142, 48, 65, 22);
+  btnDetect->setToolTip(
+      tr("Find the font in which the text to find is drawn in the search rectangle"));
   FDetectTimer = new QTimer(this);
   FDetectTimer->setInterval(100);
   connect(FDetectTimer, &QTimer::timeout, this, [this] {
@@ -90,9 +93,9 @@ void TfmTextSearch::UpdateDetectHint() {
   if (W) funcs::TextToRect(SearchRectText(W), R);
   const bool Whole = W && (R.Right <= 0 || R.Bottom <= 0);
   if (Whole)
-    lbDetect->setText(AskForRect);
-  else if (lbDetect->text() == AskForRect)
-    lbDetect->clear();
+    lbMessage->setText(AskForRect());
+  else if (lbMessage->text() == AskForRect())
+    lbMessage->clear();
 }
 
 void TfmTextSearch::btnDetectClick() {
@@ -102,7 +105,7 @@ void TfmTextSearch::btnDetectClick() {
   funcs::TRect Rect{};
   funcs::TextToRect(SearchRectText(W), Rect);
   if (Rect.Right <= 0 || Rect.Bottom <= 0) {
-    lbDetect->setText(AskForRect);
+    lbMessage->setText(AskForRect());
     return;
   }
   auto Run = std::make_shared<TDetectRun>();
@@ -114,13 +117,13 @@ void TfmTextSearch::btnDetectClick() {
   Run->Rect = Rect;
   Run->Dpi = platform::ScreenDpi();
   FDetect = Run;
-  lbDetect->setText(QStringLiteral("Detecting..."));
+  lbMessage->setText(tr("Detecting..."));
   btnDetect->setEnabled(false);
 
-  pdDetect = new QProgressDialog("Detecting the font of the text...", "Cancel", 0, 1, this);
+  pdDetect = new QProgressDialog(tr("Detecting the font of the text..."), tr("Cancel"), 0, 1, this);
   pdDetect->setObjectName("pdDetect");
-  pdDetect->setAccessibleName("Detecting the font");
-  pdDetect->setWindowTitle("Detect");
+  pdDetect->setAccessibleName(tr("Detecting the font"));
+  pdDetect->setWindowTitle(tr("Detect"));
   pdDetect->setMinimumDuration(QuietMs);
   pdDetect->setAutoReset(false);
   pdDetect->setAutoClose(false);
@@ -164,15 +167,15 @@ void TfmTextSearch::DetectFinished(TfmChild* Window) {
   btnDetect->setEnabled(true);
   if (!Run) return;
   if (!Run->Error.empty()) {
-    lbDetect->setText(QString::fromStdString(Run->Error));
+    lbMessage->setText(QString::fromStdString(Run->Error));
     return;
   }
   if (Run->Outcome == funcs::TIdentifyOutcome::Cancelled) {
-    lbDetect->setText(QStringLiteral("Detection cancelled"));
+    lbMessage->setText(tr("Detection cancelled"));
     return;
   }
   if (Run->Outcome != funcs::TIdentifyOutcome::Found || Run->Found.empty()) {
-    lbDetect->setText(NothingDraws);
+    lbMessage->setText(NothingDraws());
     return;
   }
   const funcs::TIdentified& Best = Run->Found.front();
@@ -205,7 +208,7 @@ void TfmTextSearch::DetectFinished(TfmChild* Window) {
       break;
     }
   }
-  lbDetect->setText(QStringLiteral("Found at %1,%2").arg(Best.Hit.Left).arg(Best.Hit.Top));
+  lbMessage->setText(tr("Found at %1,%2").arg(Best.Hit.Left).arg(Best.Hit.Top));
   // The sample goes onto the text, where the user compares it.
   if (Window && Window == ActiveScreenshot()) {
     seX->SetValue(Best.Hit.Left);

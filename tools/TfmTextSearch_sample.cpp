@@ -37,6 +37,7 @@ void TfmTextSearch::Watch(TfmChild* Window) {
   connect(Window, &TfmChild::Activated, this, [this, Window] {
     RunGuarded([&] {
       LoadTextToolFromSample(Window);
+      Window->SetDifference(cbDifference->isChecked());
       UpdateDetectHint();
     });
   });

@@ -2,10 +2,13 @@
 // puts the sample onto it, asks for a rectangle, says when nothing draws the text, and can be
 // cancelled.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "TSampleLabel.h"
 #include "TfmSearchRect.h"
@@ -41,12 +44,16 @@ TEST_F(DetectTest, IsNamedAndFitsTheDesignedWindow) {
   EXPECT_EQ(fmTextSearch->btnDetect->objectName(), "btnDetect");
   EXPECT_EQ(fmTextSearch->btnDetect->accessibleName(), "Detect");
   EXPECT_EQ(fmTextSearch->btnDetect->text(), "Detect");
-  EXPECT_EQ(fmTextSearch->lbDetect->objectName(), "lbDetect");
-  EXPECT_FALSE(fmTextSearch->lbDetect->accessibleName().isEmpty());
-  for (QWidget* W : {static_cast<QWidget*>(fmTextSearch->btnDetect),
-                     static_cast<QWidget*>(fmTextSearch->lbDetect)})
-    EXPECT_TRUE(W->parentWidget()->rect().contains(W->geometry())) << W->objectName().toStdString();
-  EXPECT_FALSE(fmTextSearch->btnDetect->geometry().intersects(fmTextSearch->cbFirst->geometry()));
+  // In the rendering box, clear of its other controls.
+  QWidget* Button = fmTextSearch->btnDetect;
+  EXPECT_EQ(Button->parentWidget(), fmTextSearch->GroupBox3);
+  EXPECT_TRUE(Button->parentWidget()->rect().contains(Button->geometry()));
+  for (QWidget* Other : {static_cast<QWidget*>(fmTextSearch->cbRendering),
+                         static_cast<QWidget*>(fmTextSearch->seTolerance),
+                         static_cast<QWidget*>(fmTextSearch->lbTolerance),
+                         static_cast<QWidget*>(fmTextSearch->lbMessage)})
+    EXPECT_FALSE(Button->geometry().intersects(Other->geometry()))
+        << Other->objectName().toStdString();
 }
 
 TEST_F(DetectTest, FillsTheControlsAndMovesTheSampleOntoTheText) {
@@ -85,7 +92,7 @@ TEST_F(DetectTest, SaysWhenNothingDrawsTheText) {
   fmSearchRect->cbEnabled->setChecked(true);
   fmTextSearch->SetFontControls("DejaVu Serif", 9, 0x123456, 0);
   Detect();
-  EXPECT_EQ(fmTextSearch->lbDetect->text(), "No installed font draws this text here");
+  EXPECT_EQ(fmTextSearch->lbMessage->text(), "No installed font draws this text here");
   EXPECT_EQ(fmTextSearch->csColor->Color(), 0x123456u);
 }
 
@@ -94,7 +101,7 @@ TEST_F(DetectTest, AsksForASearchRectangle) {
   fmSearchRect->cbEnabled->setChecked(false);
   fmTextSearch->btnDetect->click();
   EXPECT_FALSE(fmTextSearch->Detecting());
-  EXPECT_EQ(fmTextSearch->lbDetect->text(), "Mark the text with a search rectangle to detect it");
+  EXPECT_EQ(fmTextSearch->lbMessage->text(), "Mark the text with a search rectangle to detect it");
 }
 
 TEST_F(DetectTest, CanBeCancelled) {
@@ -113,7 +120,7 @@ TEST_F(DetectTest, CanBeCancelled) {
   EXPECT_EQ(Cancel->text(), "Cancel");
   Cancel->click();
   ASSERT_TRUE(QTest::qWaitFor([] { return !fmTextSearch->Detecting(); }, 60000));
-  EXPECT_EQ(fmTextSearch->lbDetect->text(), "Detection cancelled");
+  EXPECT_EQ(fmTextSearch->lbMessage->text(), "Detection cancelled");
   EXPECT_TRUE(fmTextSearch->btnDetect->isEnabled());
 }
 
