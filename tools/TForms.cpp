@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
@@ -93,7 +94,8 @@ TForms::TForms() {
   fmMain->RegisterTools(fmTextSearch, fmImageSearch, fmSearchRect);
   fmMagnifier = new TfmMagnifier(fmMain);
   fmMain->AddCaptureHidden(fmMagnifier);
-  QAction* Magnifier = fmMain->View1->addAction(QStringLiteral("Show magnifier"));
+  QAction* Magnifier =
+      fmMain->View1->addAction(QCoreApplication::translate("TForms", "Show magnifier"));
   Magnifier->setObjectName(QStringLiteral("mmMagnifier"));
   QObject::connect(Magnifier, &QAction::triggered, fmMagnifier, [] {
     fmMagnifier->show();

@@ -89,7 +89,7 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   Image = Named(new TPaintBox(this), "Image");
   Image->setGeometry(8, 88, 209, 113);
   // Beside the check boxes: the row below holds Save as....
-  btGetResult = Named(new QPushButton("Result", this), "btGetResult", "Get result");
+  btGetResult = Named(new QPushButton(tr("Result"), this), "btGetResult", tr("Get result"));
   btGetResult->setGeometry(172, 38, 45, 22);
   SetToolTips({
       {SpeedButton1, tr("Find the pattern in the active screenshot (F3, Ctrl+F)")},

@@ -42,16 +42,16 @@ TfmMagnifier::TfmMagnifier(QWidget* Parent)
     : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("fmMagnifier"));
-  setAccessibleName(QStringLiteral("Magnifier"));
-  setWindowTitle(QStringLiteral("Magnifier"));
+  setAccessibleName(tr("Magnifier"));
+  setWindowTitle(tr("Magnifier"));
   setFont(ToolFont(font()));
   setFixedSize(225, 225);
   move(392, 440);
 
-  lbMagnification = Named(new QLabel(QStringLiteral("Zoom:"), this), "lbMagnification", "Zoom:");
+  lbMagnification = Named(new QLabel(tr("Zoom:"), this), "lbMagnification", tr("Zoom:"));
   lbMagnification->move(8, 11);
   lbMagnification->adjustSize();
-  seMagnification = Named(new QSpinBox(this), "seMagnification", "Zoom:");
+  seMagnification = Named(new QSpinBox(this), "seMagnification", tr("Zoom:"));
   seMagnification->setRange(MinFactor, MaxFactor);
   seMagnification->setValue(8);
   seMagnification->setSuffix(QStringLiteral("x"));

@@ -109,9 +109,11 @@ TfmTextSearch::TfmTextSearch(QWidget* Parent)
   seY = Named(new platform::TSpinEdit(GroupBox2), "seY", tr("Y:"));
   seY->setGeometry(88, 48, 41, 22);
   seY->SetValue(0);
-  btGetResult = Named(new QPushButton("Get result", GroupBox1), "btGetResult", "Get result");
+  btGetResult =
+      Named(new QPushButton(tr("Get result"), GroupBox1), "btGetResult", tr("Get result"));
   btGetResult->setGeometry(129, 181, 81, 22);
-  cbDifference = Named(new QCheckBox("Difference", GroupBox2), "cbDifference", "Difference");
+  cbDifference =
+      Named(new QCheckBox(tr("Difference"), GroupBox2), "cbDifference", tr("Difference"));
   cbDifference->setGeometry(112, 24, 97, 17);
   // The rendering: a box of its own below the designed ones, so the tool grows downwards and
   // nothing of the designed layout moves.

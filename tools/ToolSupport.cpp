@@ -1,5 +1,6 @@
 #include "ToolSupport.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,7 +24,7 @@ void ReportResult(const std::string& ResultText, QString& Kept) {
 void ShowResultText(const QString& ResultText) {
   if (!fmShowText) return;
   fmShowText->etText->setText(ResultText);
-  fmShowText->setWindowTitle(QStringLiteral("Result text"));
+  fmShowText->setWindowTitle(QCoreApplication::translate("ToolSupport", "Result text"));
   fmShowText->ShowModal();
 }
 

@@ -16,6 +16,84 @@
     </message>
 </context>
 <context>
+    <name>TForms</name>
+    <message>
+        <source>Show magnifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TWorkbenchStatus</name>
+    <message>
+        <source>x %1, y %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RGB %1,%2,%3 #</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pattern %1 x %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rect %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no hit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 hit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 hits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pointer position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pointer&apos;s position on the picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixel colour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The colour of the screenshot&apos;s pixel under the pointer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pattern size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The size of the image pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The search rectangle: x,y,w,h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How many hits the last Find had</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TfmChild</name>
     <message>
         <source>Caption</source>
@@ -31,6 +109,26 @@
     </message>
     <message>
         <source>There are no bitmaps in clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset the search rectangle to the whole picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag: the search rectangle&apos;s left edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag: the search rectangle&apos;s right edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag: the search rectangle&apos;s top edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag: the search rectangle&apos;s bottom edge</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -74,6 +172,69 @@
     </message>
     <message>
         <source>Bitmaps (*.bmp);;PNG pictures (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find the pattern in the active screenshot (F3, Ctrl+F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the pattern as a bitmap file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load a pattern from a picture file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the pattern as PNG (a name ending in .png) or BMP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop at the first hit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixels of the transparent colour match anything</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The transparent colour; click, then point at the screenshot to pick it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pattern: drag on a screenshot to cut one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get result: show the last Find&apos;s hits as x,y,w,h;...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TfmMagnifier</name>
+    <message>
+        <source>Magnifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen pixels per picture pixel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pixels around the pointer; the red square is the one under it</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -147,6 +308,42 @@
         <source>Capture command</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Save screenshot as...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cascade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp);;PNG pictures (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TfmSearchRect</name>
@@ -188,6 +385,38 @@
     </message>
     <message>
         <source>Search rectangle text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search only inside the rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rectangle&apos;s left edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rectangle&apos;s top edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rectangle&apos;s width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rectangle&apos;s height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the rectangle text x,y,w,h for a script</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draw the rectangle on the screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the marks from the screenshot</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -308,6 +537,78 @@
         <source>Bad size: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Get result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The face the text is drawn in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text colour; click, then point at the screenshot to pick it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The size in points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Underlined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struck out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text to find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop at the first hit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the font settings string for a script</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find the text in the active screenshot (F3, Ctrl+F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the last Find&apos;s hits as x,y,w,h;...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the text as a sample over the screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark the sample&apos;s pixels that differ from the screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sample&apos;s left edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sample&apos;s top edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How the other program draws its text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How far a smoothed pixel may differ; Fitted: as the rendering needs</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ToolPositions</name>
@@ -321,6 +622,13 @@
     </message>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolSupport</name>
+    <message>
+        <source>Result text</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

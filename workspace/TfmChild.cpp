@@ -187,11 +187,11 @@ TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
   lbSample->OnMouseMove = [this](Qt::MouseButtons H, int X, int Y) { lbSampleMouseMove(H, X, Y); };
   lbSample->hide();
   lbSample->raise();
-  SpeedButton1->setToolTip(QStringLiteral("Reset the search rectangle to the whole picture"));
-  XSlider1->setToolTip(QStringLiteral("Drag: the search rectangle's left edge"));
-  XSlider2->setToolTip(QStringLiteral("Drag: the search rectangle's right edge"));
-  YSlider1->setToolTip(QStringLiteral("Drag: the search rectangle's top edge"));
-  YSlider2->setToolTip(QStringLiteral("Drag: the search rectangle's bottom edge"));
+  SpeedButton1->setToolTip(tr("Reset the search rectangle to the whole picture"));
+  XSlider1->setToolTip(tr("Drag: the search rectangle's left edge"));
+  XSlider2->setToolTip(tr("Drag: the search rectangle's right edge"));
+  YSlider1->setToolTip(tr("Drag: the search rectangle's top edge"));
+  YSlider2->setToolTip(tr("Drag: the search rectangle's bottom edge"));
   Image->SetSample(lbSample);
   Image->SetReference(&bmScreenshot);
   connect(lbSample, &TSampleLabel::Changed, Image, [this] {

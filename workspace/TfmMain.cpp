@@ -131,23 +131,24 @@ TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
   // Beyond the designed menu: these items carry their keys themselves.
   const auto AddKeyed = [&](QMenu* Menu, const char* Name, const char* Caption,
                             QList<QKeySequence> Keys, std::function<void()> Handler) {
-    QAction* Item = Menu->addAction(QString::fromLatin1(Caption));
+    QAction* Item = Menu->addAction(tr(Caption));
     Item->setObjectName(QString::fromLatin1(Name));
     Item->setShortcuts(Keys);
     connect(Item, &QAction::triggered, this, [Handler] { RunGuarded(Handler); });
     return Item;
   };
-  mmSaveAs = AddKeyed(File1, "mmSaveAs", "Save screenshot as...", {}, [this] { mmSaveAsClick(); });
+  mmSaveAs = AddKeyed(File1, "mmSaveAs", QT_TR_NOOP("Save screenshot as..."), {},
+                      [this] { mmSaveAsClick(); });
   View1->addSeparator();
   mmZoomIn =
-      AddKeyed(View1, "mmZoomIn", "Zoom in",
+      AddKeyed(View1, "mmZoomIn", QT_TR_NOOP("Zoom in"),
                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
                [this] { ZoomActive(1); });
-  mmZoomOut = AddKeyed(View1, "mmZoomOut", "Zoom out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-                       [this] { ZoomActive(-1); });
-  mmZoomReset = AddKeyed(View1, "mmZoomReset", "Actual size", {QKeySequence(Qt::CTRL | Qt::Key_0)},
-                         [this] { ZoomActive(0); });
-  Window1 = AddMenu("Window1", "Window");
+  mmZoomOut = AddKeyed(View1, "mmZoomOut", QT_TR_NOOP("Zoom out"),
+                       {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomActive(-1); });
+  mmZoomReset = AddKeyed(View1, "mmZoomReset", QT_TR_NOOP("Actual size"),
+                         {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { ZoomActive(0); });
+  Window1 = AddMenu("Window1", QT_TR_NOOP("Window"));
   connect(Window1, &QMenu::aboutToShow, this, &TfmMain::FillWindowMenu);
   FillWindowMenu();
 
@@ -161,7 +162,7 @@ TfmMain::TfmMain(QWidget* Parent) : QMainWindow(Parent) {
   scPaste = AddKey("scPaste", QKeySequence(Qt::CTRL | Qt::Key_V), mmCopyCB);
 
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
-  statusBar()->setAccessibleName(QStringLiteral("Status bar"));
+  statusBar()->setAccessibleName(tr("Status bar"));
   FStatus = new TWorkbenchStatus(statusBar());
   setAcceptDrops(true);
 
@@ -245,14 +246,14 @@ void TfmMain::FillWindowMenu() {
   // afresh each time the menu opens.
   if (!mmTile) {
     const auto Add = [this](const char* Name, const char* Caption, std::function<void()> Handler) {
-      QAction* Item = Window1->addAction(QString::fromLatin1(Caption));
+      QAction* Item = Window1->addAction(tr(Caption));
       Item->setObjectName(QString::fromLatin1(Name));
       connect(Item, &QAction::triggered, this, [Handler] { RunGuarded(Handler); });
       return Item;
     };
-    mmTile = Add("mmTile", "Tile", [this] { MdiArea->tileSubWindows(); });
-    mmCascade = Add("mmCascade", "Cascade", [this] { MdiArea->cascadeSubWindows(); });
-    mmClose = Add("mmClose", "Close", [this] { mmCloseClick(); });
+    mmTile = Add("mmTile", QT_TR_NOOP("Tile"), [this] { MdiArea->tileSubWindows(); });
+    mmCascade = Add("mmCascade", QT_TR_NOOP("Cascade"), [this] { MdiArea->cascadeSubWindows(); });
+    mmClose = Add("mmClose", QT_TR_NOOP("Close"), [this] { mmCloseClick(); });
     mmClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     Window1->addSeparator();
   }
@@ -293,7 +294,7 @@ void TfmMain::mmSaveAsClick() {
   TfmChild* Child = ActiveChild();
   if (!Child || Child->Screenshot().Empty()) return;
   const std::optional<QString> Chosen =
-      platform::SaveFileDialog(this, QStringLiteral("Bitmaps (*.bmp);;PNG pictures (*.png)"));
+      platform::SaveFileDialog(this, tr("Bitmaps (*.bmp);;PNG pictures (*.png)"));
   if (!Chosen) return;
   SaveScreenshot(Child->Screenshot(), *Chosen);
 }

@@ -1,5 +1,6 @@
 #include "WorkbenchStatus.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -7,28 +8,29 @@
 #include "funcs.h"
 
 QString PointerText(int X, int Y) {
-  return QStringLiteral("x %1, y %2").arg(X).arg(Y);
+  return QCoreApplication::translate("TWorkbenchStatus", "x %1, y %2").arg(X).arg(Y);
 }
 
 QString PixelText(int R, int G, int B) {
   const auto Hex = [](int V) {
     return QStringLiteral("%1").arg(V, 2, 16, QLatin1Char('0')).toUpper();
   };
-  return QStringLiteral("RGB %1,%2,%3 #").arg(R).arg(G).arg(B) + Hex(R) + Hex(G) + Hex(B);
+  return QCoreApplication::translate("TWorkbenchStatus", "RGB %1,%2,%3 #").arg(R).arg(G).arg(B) +
+         Hex(R) + Hex(G) + Hex(B);
 }
 
 QString PatternSizeText(int Width, int Height) {
-  return QStringLiteral("Pattern %1 x %2").arg(Width).arg(Height);
+  return QCoreApplication::translate("TWorkbenchStatus", "Pattern %1 x %2").arg(Width).arg(Height);
 }
 
 QString SearchRectSizeText(const std::string& R) {
-  return QStringLiteral("Rect ") + QString::fromStdString(R);
+  return QCoreApplication::translate("TWorkbenchStatus", "Rect %1").arg(QString::fromStdString(R));
 }
 
 QString HitsText(int Hits) {
-  if (Hits == 0) return QStringLiteral("no hit");
-  if (Hits == 1) return QStringLiteral("1 hit");
-  return QStringLiteral("%1 hits").arg(Hits);
+  if (Hits == 0) return QCoreApplication::translate("TWorkbenchStatus", "no hit");
+  if (Hits == 1) return QCoreApplication::translate("TWorkbenchStatus", "1 hit");
+  return QCoreApplication::translate("TWorkbenchStatus", "%1 hits").arg(Hits);
 }
 
 int HitCount(const std::string& ResultText) {
@@ -39,18 +41,21 @@ TWorkbenchStatus::TWorkbenchStatus(QStatusBar* Bar) : QObject(Bar) {
   const auto Add = [Bar](const char* Name, const char* Accessible, const char* Tip) {
     auto* Label = new QLabel(Bar);
     Label->setObjectName(QString::fromLatin1(Name));
-    Label->setAccessibleName(QString::fromLatin1(Accessible));
-    Label->setToolTip(QString::fromLatin1(Tip));
+    Label->setAccessibleName(tr(Accessible));
+    Label->setToolTip(tr(Tip));
     Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Bar->addPermanentWidget(Label);
     return Label;
   };
-  lbPosition = Add("lbPosition", "Pointer position", "The pointer's position on the picture");
-  lbPixel =
-      Add("lbPixel", "Pixel colour", "The colour of the screenshot's pixel under the pointer");
-  lbPatternSize = Add("lbPatternSize", "Pattern size", "The size of the image pattern");
-  lbRectSize = Add("lbRectSize", "Search rectangle", "The search rectangle: x,y,w,h");
-  lbHits = Add("lbHits", "Hits", "How many hits the last Find had");
+  lbPosition = Add("lbPosition", QT_TR_NOOP("Pointer position"),
+                   QT_TR_NOOP("The pointer's position on the picture"));
+  lbPixel = Add("lbPixel", QT_TR_NOOP("Pixel colour"),
+                QT_TR_NOOP("The colour of the screenshot's pixel under the pointer"));
+  lbPatternSize =
+      Add("lbPatternSize", QT_TR_NOOP("Pattern size"), QT_TR_NOOP("The size of the image pattern"));
+  lbRectSize = Add("lbRectSize", QT_TR_NOOP("Search rectangle"),
+                   QT_TR_NOOP("The search rectangle: x,y,w,h"));
+  lbHits = Add("lbHits", QT_TR_NOOP("Hits"), QT_TR_NOOP("How many hits the last Find had"));
 }
 
 void TWorkbenchStatus::Watch(TfmChild* Window) {
