@@ -22,6 +22,7 @@
 #include "brevant_version.h"
 #include "cli.h"
 #include "funcs.h"
+#include "identify.h"
 #include "messages.h"
 #include "sources.h"
 #include "textfont.h"
@@ -229,6 +230,14 @@ cli::TOptions ParseOptions(std::vector<std::string> Args, const py::object& Rect
   return Options;
 }
 
+// A picture given is searched as brevant-find --in searches a file: points at 96 dpi unless
+// dpi says otherwise; the screen at the screen's.
+void AddSourceAndDpi(std::vector<std::string>& Args, const py::object& HaystackObj,
+                     const py::object& Dpi) {
+  if (!HaystackObj.is_none()) Args.insert(Args.end(), {"--in", "picture"});
+  if (!Dpi.is_none()) Args.insert(Args.end(), {"--dpi", py::str(Dpi).cast<std::string>()});
+}
+
 py::list ToBoxes(const funcs::TRects& Hits) {
   const py::object Box = py::module_::import("brevant").attr("Box");
   py::list Out;
@@ -271,10 +280,43 @@ py::list FindText(const std::string& Text, const std::string& Font, const py::ob
   if (Text.empty()) throw cli::EInput("the text to find is empty");
   std::vector<std::string> Args{"text", "--font", Font};
   if (Match != "exact") Args.insert(Args.end(), {"--match", Match});
-  if (!Dpi.is_none()) Args.insert(Args.end(), {"--dpi", py::str(Dpi).cast<std::string>()});
+  AddSourceAndDpi(Args, HaystackObj, Dpi);
   const cli::TOptions Options = ParseOptions(Args, Rect, First, Text);
   const funcs::TFastDIB HaystackDib = Haystack(HaystackObj, Bgr);
   return ToBoxes(Search(Options, HaystackDib, std::nullopt));
+}
+
+// The font settings string that draws Text inside Rect, None when no installed face does;
+// with all, every string that draws it with the same pixels (a list, empty for none).
+py::object Identify(const std::string& Text, const py::object& Rect, const py::object& HaystackObj,
+                    const py::object& Dpi, bool All, bool Bgr) {
+  if (Text.empty()) throw cli::EInput("the text to find is empty");
+  if (Rect.is_none()) throw cli::EInput("identify needs rect=x,y,w,h around the text");
+  std::vector<std::string> Args{"identify"};
+  if (All) Args.push_back("--all");
+  AddSourceAndDpi(Args, HaystackObj, Dpi);
+  const cli::TOptions Options = ParseOptions(Args, Rect, false, Text);
+  const funcs::TFastDIB HaystackDib = Haystack(HaystackObj, Bgr);
+  EnsureApp();
+  funcs::TRect SearchRect{};
+  funcs::TextToRect(Options.RectText, SearchRect);
+  funcs::TIdentifyOptions Wanted;
+  Wanted.All = Options.All;
+  Wanted.Dpi = Options.Dpi;
+  std::vector<funcs::TIdentified> Found;
+  funcs::TIdentifyOutcome Outcome;
+  try {
+    py::gil_scoped_release Unlocked;
+    Outcome = funcs::IdentifyText(HaystackDib, Options.Subject, SearchRect, Wanted, Found);
+  } catch (const funcs::EIdentifyInput& E) {
+    throw cli::EInput(E.what());
+  }
+  py::list Strings;
+  if (Outcome == funcs::TIdentifyOutcome::Found)
+    for (const funcs::TIdentified& F : Found)
+      Strings.append(funcs::FontSettingsToText(F.Settings));
+  if (All) return std::move(Strings);
+  return Strings.empty() ? py::none() : py::object(Strings[0]);
 }
 
 py::object ClipboardImage() {
@@ -337,6 +379,12 @@ transparent: (R, G, B) or "R,G,B": pattern pixels of that colour match anything.
         py::arg("dpi") = py::none(), py::kw_only(), py::arg("bgr") = false,
         R"(Every place where text is drawn in font (the font settings string that the tool's
 Get font shows, e.g. "DejaVu Sans;8;0,0,0;"), as a list of Box.)");
+  m.def("identify", &Identify, py::arg("text"), py::arg("rect"), py::arg("haystack") = py::none(),
+        py::arg("dpi") = py::none(), py::kw_only(), py::arg("all") = false, py::arg("bgr") = false,
+        R"(The font settings string in which text is drawn inside rect ("x,y,w,h" or a tuple:
+where the text's cell may start), such that find_text with it finds the text there; None when
+no installed face, size, style and rendering draws it. all=True: a list of every string that
+draws it with the same pixels.)");
   m.def(
       "screenshot", []() { return ToArray(GrabScreenPicture()); },
       "The whole screen as a NumPy array (H x W x 3, RGB).");

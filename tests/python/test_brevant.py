@@ -137,6 +137,26 @@ def test_renderings_and_dpi_as_brevant_find_has_them(tmp_path):
     assert brevant.find_text("Hello world", "DejaVu Sans;15;0,0,0;", out) == []
 
 
+def test_identify_names_the_font_that_finds_the_text(tmp_path):
+    convert = shutil.which("convert")
+    if not convert:
+        pytest.skip("ImageMagick draws the text of this test")
+    out = tmp_path / "label.png"
+    subprocess.run([convert, "-size", "200x40", "xc:#E0E0E0", "+antialias", "-font",
+                    "DejaVu-Sans", "-pointsize", "15", "-fill", "#203080", "-draw",
+                    "text 20,26 'Identify me'", str(out)], check=True)
+    rect = (10, 5, 30, 25)
+    font = brevant.identify("Identify me", rect, out)
+    assert font is not None and font.startswith("DejaVu Sans;") and ";32,48,128;" in font
+    hits = brevant.find_text("Identify me", font, out, rect=rect)
+    assert len(hits) == 1 and hits[0].x == 20
+    every = brevant.identify("Identify me", "10,5,30,25", out, all=True)
+    assert font in every
+    # Where the text is not, nothing draws it.
+    assert brevant.identify("Identify me", (120, 0, 10, 5), out) is None
+    assert brevant.identify("Identify me", (120, 0, 10, 5), out, all=True) == []
+
+
 @pytest.mark.parametrize("call, error, text", [
     (lambda p: brevant.find_image("/no/such/file.bmp", p), OSError, "not found"),
     (lambda p: brevant.find_image(p, "/no/such/file.png"), OSError, "not found"),
@@ -157,6 +177,10 @@ def test_renderings_and_dpi_as_brevant_find_has_them(tmp_path):
     (lambda p: brevant.find_text("a", "DejaVu Sans;8;0,0,0;Bold;Wobbly;", p), ValueError, "Wobbly"),
     (lambda p: brevant.find_text("a", "DejaVu Sans;8;0,0,0;", p, match="fancy"), ValueError, "fancy"),
     (lambda p: brevant.find_text("a", "DejaVu Sans;8;0,0,0;", p, dpi=0), ValueError, "dpi"),
+    (lambda p: brevant.identify("", (0, 0, 4, 4), p), ValueError, "empty"),
+    (lambda p: brevant.identify("a", None, p), ValueError, "rect"),
+    (lambda p: brevant.identify("a", (0, 0, 0, 0), p), ValueError, ""),
+    (lambda p: brevant.identify("a", (50, 50, 4, 4), p), ValueError, ""),
 ])
 def test_bad_input_raises_with_a_message(call, error, text):
     picture = np.zeros((8, 8, 3), np.uint8)
