@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 
 #include "colors.h"
 #include "flat_image.h"
@@ -74,13 +75,15 @@ struct TPlan {
   std::vector<TPartial> Partial;
   std::vector<TPos> Ring;
   bool AnyCovered = false, AnyRing = false;
-  int StrongSlack = -1; // the second bit rows' slack, -1 for none
+  // The slack words of the strong groups' bit rows (their slots from PH * (g + 1) on), -1 for
+  // none.
+  std::array<std::int64_t, 3> StrongSlack{-1, -1, -1};
   // The word tests leave pixels out (or nothing is listed): places that pass them are checked
   // whole, pixel by pixel.
   bool Sampled = false;
 };
 
-TPlan MakePlan(const TTextMask& M, int Tol) {
+TPlan MakePlan(const TTextMask& M, int Tol, TColorTriple Ink) {
   const int W = M.Width, H = M.Height;
   auto Cov = [&](int r, int c, int Ch) {
     const std::size_t i = std::size_t(r) * std::size_t(W) + std::size_t(c);
@@ -109,7 +112,6 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
   TPlan P;
   const bool Listed = std::uint64_t(W) * std::uint64_t(H) <= MaxListed;
   std::size_t Fulls = 0, Rings = 0, Partials = 0;
-  std::array<std::size_t, 256> Levels{}; // partly covered pixels by their least coverage
   for (int r = 0; r < H; ++r)
     for (int c = 0; c < W; ++c)
       switch (Kind(r, c)) {
@@ -117,7 +119,7 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
         ++Fulls;
         break;
       case TKind::Partial:
-        ++Partials, ++Levels[Least(r, c)];
+        ++Partials;
         if (Listed) P.Partial.push_back({r, c, {Cov(r, c, 0), Cov(r, c, 1), Cov(r, c, 2)}});
         break;
       case TKind::Ring:
@@ -130,29 +132,53 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
   P.AnyCovered = Fulls + Partials > 0;
   P.AnyRing = Rings > 0;
 
-  // The strongest partly covered pixels: coverage at least Level in every channel puts a pixel
-  // within 255 - Level of the ink, plus the tolerance, whatever the background.
-  int Level = 256;
-  std::size_t Strongs = 0;
-  if (Fulls < FewFull && Partials > 0) {
-    while (Level > 1 && Strongs < std::min(Partials, FewFull))
-      Strongs += Levels[std::size_t(--Level)];
-    if (Tol + 255 - Level < 255)
-      P.StrongSlack = Tol + 255 - Level;
-    else
-      Level = 256, Strongs = 0;
-  }
+  // The strongest partly covered pixels, in up to three groups (one per channel of a subpixel
+  // mask, one for a plain mask): a channel of coverage Cov lies within Tol + Reach(Cov) of the
+  // ink whatever the background, as the blend runs from ink towards the background. Taking each
+  // channel on its own keeps a test for a subpixel mask whose pixels are strong in one channel
+  // only, which the high tolerances would otherwise leave without any.
+  auto Reach = [&](int Cov, int Ch) {
+    const int I = Ch == 0 ? Ink.R : Ch == 1 ? Ink.G : Ink.B;
+    const auto C = std::uint8_t(Cov);
+    return std::max(std::abs(BlendChannel(0, std::uint8_t(I), C) - I),
+                    std::abs(BlendChannel(255, std::uint8_t(I), C) - I));
+  };
+  const int Groups = M.Subpixel ? 3 : 1;
+  std::array<int, 3> Level{256, 256, 256};
+  std::array<std::size_t, 3> Strongs{};
+  if (Fulls < FewFull && Partials > 0)
+    for (int g = 0; g < Groups; ++g) {
+      std::array<std::size_t, 256> Levels{}; // partly covered pixels by their coverage
+      for (int r = 0; r < H; ++r)
+        for (int c = 0; c < W; ++c)
+          if (Kind(r, c) == TKind::Partial) ++Levels[M.Subpixel ? Cov(r, c, g) : Least(r, c)];
+      while (Level[g] > 1 && Strongs[g] < std::min(Partials, FewFull))
+        Strongs[g] += Levels[std::size_t(--Level[g])];
+      bool Any = false;
+      for (int Ch = 0; Ch < 3; ++Ch)
+        Any = Any || ((M.Subpixel && Ch != g) ? false : Tol + Reach(Level[g], Ch) < 255);
+      if (!Any) Level[g] = 256, Strongs[g] = 0;
+    }
+  auto InGroup = [&](int g, int r, int c) {
+    return Level[g] <= 255 && (M.Subpixel ? Cov(r, c, g) : Least(r, c)) >= Level[g];
+  };
 
   // Every pixel of each kind when there are few, else every k-th: the word tests need not be
   // complete when whatever passes them is checked whole.
   auto Stride = [](std::size_t n) {
     return std::max<std::size_t>(1, (n + MaxTests - 1) / MaxTests);
   };
-  const std::size_t FullStep = Stride(Fulls), RingStep = Stride(Rings),
-                    StrongStep = Stride(Strongs);
-  P.Sampled = !Listed || FullStep > 1 || RingStep > 1 || StrongStep > 1;
-  std::vector<TPos> Full, Ring, Strong;
-  std::size_t NFull = 0, NRing = 0, NStrong = 0;
+  const std::size_t FullStep = Stride(Fulls), RingStep = Stride(Rings);
+  std::array<std::size_t, 3> StrongStep{};
+  P.Sampled = !Listed || FullStep > 1 || RingStep > 1;
+  for (int g = 0; g < 3; ++g) {
+    StrongStep[std::size_t(g)] = Stride(Strongs[std::size_t(g)]);
+    P.Sampled = P.Sampled || StrongStep[std::size_t(g)] > 1;
+  }
+  std::vector<TPos> Full, Ring;
+  std::array<std::vector<TPos>, 3> Strong;
+  std::size_t NFull = 0, NRing = 0;
+  std::array<std::size_t, 3> NStrong{};
   for (int r = 0; r < H; ++r)
     for (int c = 0; c < W; ++c)
       switch (Kind(r, c)) {
@@ -160,7 +186,9 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
         if (NFull++ % FullStep == 0) Full.push_back({r, c});
         break;
       case TKind::Partial:
-        if (Least(r, c) >= Level && NStrong++ % StrongStep == 0) Strong.push_back({r, c});
+        for (std::size_t g = 0; g < 3; ++g)
+          if (InGroup(int(g), r, c) && NStrong[g]++ % StrongStep[g] == 0)
+            Strong[g].push_back({r, c});
         break;
       case TKind::Ring:
         if (NRing++ % RingStep == 0) Ring.push_back({r, c});
@@ -168,6 +196,19 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
       case TKind::Free:
         break;
       }
+  // Each group's slack: per channel, the reach of the weakest coverage among its pixels.
+  for (std::size_t g = 0; g < 3; ++g) {
+    if (Strong[g].empty()) continue;
+    std::uint32_t Slack = 0;
+    for (int Ch = 0; Ch < 3; ++Ch) {
+      int Weakest = 255;
+      for (const TPos& Q : Strong[g])
+        Weakest = std::min<int>(Weakest, Cov(Q.Row, Q.Col, Ch));
+      const int S = std::min(255, Tol + Reach(Weakest, Ch));
+      Slack |= std::uint32_t(S) << (Ch == 0 ? 16 : Ch == 1 ? 8 : 0); // 0x00RRGGBB
+    }
+    P.StrongSlack[g] = Slack;
+  }
 
   auto Spread = [](std::vector<TPos>& V) {
     std::vector<std::pair<std::uint64_t, TPos>> Keyed;
@@ -180,11 +221,16 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
   };
   Spread(Full);
   Spread(Ring);
-  Spread(Strong);
-  for (std::size_t k = 0; k < std::max({Full.size(), Ring.size(), Strong.size()}); ++k) {
+  for (auto& V : Strong)
+    Spread(V);
+  const std::size_t Most =
+      std::max({Full.size(), Ring.size(), Strong[0].size(), Strong[1].size(), Strong[2].size()});
+  for (std::size_t k = 0; k < Most; ++k) {
     if (k < Full.size()) P.Ops.push_back({Full[k].Row, Full[k].Col, 0});
     if (k < Ring.size()) P.Ops.push_back({Ring[k].Row, Ring[k].Col, ~std::uint64_t(0)});
-    if (k < Strong.size()) P.Ops.push_back({H + Strong[k].Row, Strong[k].Col, 0});
+    for (std::size_t g = 0; g < 3; ++g)
+      if (k < Strong[g].size())
+        P.Ops.push_back({int(g + 1) * H + Strong[g][k].Row, Strong[g][k].Col, 0});
   }
   return P;
 }
@@ -239,7 +285,8 @@ struct TMaskScan {
   TPlan Plan;
   int Tol = 0;
   std::size_t Limit = 0, Hits = 0;
-  std::size_t Near = 0, Strong = 0;              // its bit sets
+  std::size_t Near = 0; // its bit sets
+  std::array<std::size_t, 3> Strong{};
   std::vector<const std::uint64_t*> Rows;        // by op slot, for the current row of places
   std::vector<std::uint64_t> Pass;               // by word of places: those still passing
   std::array<std::vector<std::uint8_t>, 3> Ring; // the ring's channels at one place
@@ -321,10 +368,10 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
   std::vector<TMaskScan> Scans;
   std::vector<TBitSet> Sets;
   int MaxPH = 0;
-  auto SetFor = [&](std::uint32_t Ink, int Slack) {
+  auto SetFor = [&](std::uint32_t Ink, std::uint32_t Slack) {
     for (std::size_t k = 0; k < Sets.size(); ++k)
-      if (Sets[k].Ink == Ink && Sets[k].Slack == SlackWord(Slack)) return k;
-    Sets.push_back(TBitSet{Ink, SlackWord(Slack), TBitRows(0, 1)});
+      if (Sets[k].Ink == Ink && Sets[k].Slack == Slack) return k;
+    Sets.push_back(TBitSet{Ink, Slack, TBitRows(0, 1)});
     return Sets.size() - 1;
   };
   for (const TTextSearch& Search : Searches) {
@@ -333,7 +380,7 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
     const TSearchWindow W = ComputeSearchWindow(Haystack, Mask.Width, Mask.Height, SearchRect);
     if (W.YFirst > W.YLast || W.XFirst > W.XLast) continue;
     const int Tol = std::clamp(Search.Options.Tolerance, 0, 255);
-    TPlan Plan = MakePlan(Mask, Tol);
+    TPlan Plan = MakePlan(Mask, Tol, Search.Options.Ink);
     // Nothing covered, or nothing around the strokes: a place where the text shows cannot be
     // told.
     if (!Plan.AnyCovered || !Plan.AnyRing) continue;
@@ -345,9 +392,11 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
     S.Tol = Tol;
     S.Limit = O.FirstOnly ? 1 : O.MaxHits > 0 ? std::size_t(O.MaxHits) : 0;
     const std::uint32_t Ink = TripleToSlot(O.Ink);
-    S.Near = SetFor(Ink, Tol);
-    if (S.Plan.StrongSlack >= 0) S.Strong = SetFor(Ink, S.Plan.StrongSlack);
-    S.Rows.resize(std::size_t(2 * W.PH));
+    S.Near = SetFor(Ink, SlackWord(Tol));
+    for (std::size_t g = 0; g < 3; ++g)
+      if (S.Plan.StrongSlack[g] >= 0)
+        S.Strong[g] = SetFor(Ink, std::uint32_t(S.Plan.StrongSlack[g]));
+    S.Rows.resize(std::size_t(4 * W.PH));
     S.Pass.resize(std::size_t((W.XLast - W.XFirst) / 64 + 1));
     for (auto& V : S.Ring)
       V.resize(S.Plan.Ring.size());
@@ -403,8 +452,10 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
       if (S.Limit && S.Hits == S.Limit) continue;
       if (y < S.W.YFirst || y > S.W.YLast) continue;
       std::copy_n(SetRows[S.Near].begin(), S.W.PH, S.Rows.begin());
-      if (S.Plan.StrongSlack >= 0)
-        std::copy_n(SetRows[S.Strong].begin(), S.W.PH, S.Rows.begin() + S.W.PH);
+      for (std::size_t g = 0; g < 3; ++g)
+        if (S.Plan.StrongSlack[g] >= 0)
+          std::copy_n(SetRows[S.Strong[g]].begin(), S.W.PH,
+                      S.Rows.begin() + std::ptrdiff_t(g + 1) * S.W.PH);
       const std::size_t Before = S.Hits;
       if (!ScanRow(Haystack, S, y)) --Running;
       Found = Found || S.Hits > Before;

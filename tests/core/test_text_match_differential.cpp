@@ -22,7 +22,10 @@ namespace {
 
 struct TCaseMaker {
   std::mt19937 Rand;
-  explicit TCaseMaker(std::uint32_t Seed) : Rand(Seed) {}
+  // Smoothed masks with few fully covered pixels, often subpixel ones whose coverage is strong
+  // in one channel only, at tolerances where most colours are near the ink.
+  bool HighTolerance = false;
+  explicit TCaseMaker(std::uint32_t Seed, bool High = false) : Rand(Seed), HighTolerance(High) {}
 
   int Int(int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(Rand); }
   bool Chance(int Percent) { return Int(0, 99) < Percent; }
@@ -40,9 +43,19 @@ struct TCaseMaker {
     TTextMask M;
     M.Width = Int(1, 7);
     M.Height = Int(1, 6);
-    M.Subpixel = Chance(25);
-    const bool Smooth = Chance(50);
+    M.Subpixel = Chance(HighTolerance ? 60 : 25);
+    const bool Smooth = HighTolerance || Chance(50);
     M.Coverage.resize(std::size_t(M.Width * M.Height * (M.Subpixel ? 3 : 1)));
+    if (HighTolerance) {
+      for (auto& C : M.Coverage) {
+        const int k = Int(0, 19);
+        C = k < 9    ? 0
+            : k < 10 ? 255
+            : k < 15 ? std::uint8_t(Int(150, 254))
+                     : std::uint8_t(Int(1, 254));
+      }
+      return M;
+    }
     for (auto& C : M.Coverage) {
       const int k = Int(0, 9);
       C = k < 5 ? 0 : (k < 8 || !Smooth) ? 255 : std::uint8_t(Int(1, 254));
@@ -72,8 +85,8 @@ struct TCase {
   }
 };
 
-TCase MakeCase(std::uint32_t Seed, int MaskCount) {
-  TCaseMaker R(Seed);
+TCase MakeCase(std::uint32_t Seed, int MaskCount, bool HighTolerance = false) {
+  TCaseMaker R(Seed, HighTolerance);
   TCase C;
   const std::uint32_t Inks[2] = {R.Color(), R.Color()};
   const std::uint32_t Back = R.Chance(10) ? Inks[0] : R.Color();
@@ -81,7 +94,10 @@ TCase MakeCase(std::uint32_t Seed, int MaskCount) {
     C.Masks.push_back(R.Mask());
     TTextMatchOptions O;
     O.Ink = text_test::Triple(Inks[R.Chance(70) ? 0 : 1]);
-    O.Tolerance = R.Chance(50) ? 0 : R.Chance(80) ? R.Int(1, 12) : R.Int(0, 300);
+    O.Tolerance = HighTolerance  ? R.Int(20, 140)
+                  : R.Chance(50) ? 0
+                  : R.Chance(80) ? R.Int(1, 12)
+                                 : R.Int(0, 300);
     O.FirstOnly = R.Chance(10);
     O.MaxHits = R.Chance(20) ? R.Int(-1, 4) : 0;
     C.Options.push_back(O);
@@ -135,6 +151,31 @@ TEST(TextMatchDifferentialTest, FastScanGivesTheReferenceHits) {
   }
   // Hits must be common, or the agreement proves little.
   EXPECT_GT(WithHits, 1000);
+}
+
+// The same where the near-ink classification lets most places through: high tolerances, masks
+// with few fully covered pixels, subpixel coverage strong in single channels, several in a batch.
+TEST(TextMatchDifferentialTest, HighToleranceAndSubpixelMasksGiveTheReferenceHits) {
+  int WithHits = 0;
+  for (std::uint32_t Seed = 1; Seed <= 3000; ++Seed) {
+    const TCase C = MakeCase(Seed, Seed % 4 ? 1 : 3, true);
+    std::vector<TRects> Got(C.Masks.size());
+    std::vector<TTextSearch> Searches;
+    for (std::size_t k = 0; k < C.Masks.size(); ++k)
+      Searches.push_back(TTextSearch{&C.Masks[k], C.Options[k], &Got[k]});
+    FindTextMasks(C.Hay, Searches, C.Search);
+    for (std::size_t k = 0; k < C.Masks.size(); ++k) {
+      TRects Want;
+      FindTextMaskReference(C.Hay, C.Masks[k], C.Options[k], C.Search, Want);
+      ASSERT_EQ(Got[k], Want) << "seed " << Seed << " mask " << k << ": " << C.Describe(k);
+      TRects Alone;
+      const bool Found = FindTextMask(C.Hay, C.Masks[k], C.Options[k], C.Search, Alone);
+      ASSERT_EQ(Found, !Want.empty()) << "seed " << Seed << ": " << C.Describe(k);
+      ASSERT_EQ(Alone, Want) << "seed " << Seed << ": " << C.Describe(k);
+      WithHits += !Want.empty();
+    }
+  }
+  EXPECT_GT(WithHits, 500);
 }
 
 // A batch gives each mask what it gives alone, whatever the others' sizes, inks, tolerances and
