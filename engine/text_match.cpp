@@ -129,6 +129,10 @@ TPlan MakePlan(const TTextMask& M, int Tol, TColorTriple Ink) {
       case TKind::Free:
         break;
       }
+  // The strongest first: they bound the background most tightly, so most places fail on them.
+  std::stable_sort(P.Partial.begin(), P.Partial.end(), [](const TPartial& A, const TPartial& B) {
+    return std::max({A.Cov[0], A.Cov[1], A.Cov[2]}) > std::max({B.Cov[0], B.Cov[1], B.Cov[2]});
+  });
   P.AnyCovered = Fulls + Partials > 0;
   P.AnyRing = Rings > 0;
 
@@ -265,11 +269,25 @@ inline std::uint64_t BitsFrom(const std::uint64_t* Row, int x) {
   return s ? (Row[i] >> s) | (Row[i + 1] << (64 - s)) : Row[i];
 }
 
-// The median of each channel, the lower middle one of an even count.
-std::uint8_t Median(std::vector<std::uint8_t>& V) {
-  const auto Mid = V.begin() + std::ptrdiff_t((V.size() - 1) / 2);
-  std::nth_element(V.begin(), Mid, V.end());
-  return *Mid;
+// Floor of N / D for D > 0.
+inline int FloorDiv(int N, int D) {
+  return N >= 0 ? N / D : -((-N + D - 1) / D);
+}
+
+// The backgrounds Bg for which BlendChannel(Bg, Ink, Cov) lies within Tol of Got: an interval,
+// as the blend grows with Bg. Empty when Lo > Hi.
+inline void BackgroundsFor(int Got, int Ink, int Cov, int Tol, int& Lo, int& Hi) {
+  if (Cov == 255) {
+    const bool Ok = Got - Ink <= Tol && Ink - Got <= Tol;
+    Lo = Ok ? 0 : 256, Hi = Ok ? 255 : -1;
+    return;
+  }
+  const int K = 255 - Cov, Base = Ink * Cov + 127;
+  // blend >= t  <=>  Bg * K + Base >= 255 * t; blend <= t  <=>  Bg * K + Base <= 255 * t + 254.
+  const int TLo = Got - Tol, THi = Got + Tol;
+  Lo = TLo <= 0 ? 0 : -FloorDiv(Base - 255 * TLo, K);
+  Hi = THi >= 255 ? 255 : FloorDiv(255 * THi + 254 - Base, K);
+  Lo = std::max(Lo, 0), Hi = std::min(Hi, 255);
 }
 
 // Row classifications of one ink and slack, shared by every mask of a batch that asks for them.
@@ -287,9 +305,8 @@ struct TMaskScan {
   std::size_t Limit = 0, Hits = 0;
   std::size_t Near = 0; // its bit sets
   std::array<std::size_t, 3> Strong{};
-  std::vector<const std::uint64_t*> Rows;        // by op slot, for the current row of places
-  std::vector<std::uint64_t> Pass;               // by word of places: those still passing
-  std::array<std::vector<std::uint8_t>, 3> Ring; // the ring's channels at one place
+  std::vector<const std::uint64_t*> Rows; // by op slot, for the current row of places
+  std::vector<std::uint64_t> Pass;        // by word of places: those still passing
 };
 
 bool ValidMask(const TTextMask& M) {
@@ -299,24 +316,37 @@ bool ValidMask(const TTextMask& M) {
 }
 
 // The partly covered pixels of the mask at (x, row index l of its bottom row) against ink over the
-// ring's median colour.
+// ring's median colour. Each channel's pixels pass for an interval of backgrounds, so the median
+// need not be found: it is enough that too few ring pixels lie below the interval or above it.
+// Most places fail on the first pixels, before the ring is read.
 bool Blended(const TFastDIB& Haystack, TMaskScan& S, int l, int x) {
   const TPlan& Plan = S.Plan;
   if (Plan.Partial.empty()) return true;
   auto Pixel = [&](int Row, int Col) { return Haystack.PixelAt(l + S.W.PH - 1 - Row, x + Col); };
-  for (std::size_t k = 0; k < Plan.Ring.size(); ++k) {
-    const TColorTriple P = Pixel(Plan.Ring[k].Row, Plan.Ring[k].Col);
-    S.Ring[0][k] = P.R, S.Ring[1][k] = P.G, S.Ring[2][k] = P.B;
-  }
-  const std::array<std::uint8_t, 3> Bg{Median(S.Ring[0]), Median(S.Ring[1]), Median(S.Ring[2])};
   const TColorTriple Ink = S.Search->Options.Ink;
-  const std::array<std::uint8_t, 3> InkCh{Ink.R, Ink.G, Ink.B};
+  const std::array<int, 3> InkCh{Ink.R, Ink.G, Ink.B};
+  std::array<int, 3> Lo{0, 0, 0}, Hi{255, 255, 255};
   for (const TPartial& Q : Plan.Partial) {
     const TColorTriple P = Pixel(Q.Row, Q.Col);
-    const std::array<std::uint8_t, 3> Got{P.R, P.G, P.B};
+    const std::array<int, 3> Got{P.R, P.G, P.B};
     for (std::size_t Ch = 0; Ch < 3; ++Ch) {
-      const int d = int(Got[Ch]) - BlendChannel(Bg[Ch], InkCh[Ch], Q.Cov[Ch]);
-      if (d > S.Tol || -d > S.Tol) return false;
+      int L, H;
+      BackgroundsFor(Got[Ch], InkCh[Ch], Q.Cov[Ch], S.Tol, L, H);
+      Lo[Ch] = std::max(Lo[Ch], L), Hi[Ch] = std::min(Hi[Ch], H);
+      if (Lo[Ch] > Hi[Ch]) return false;
+    }
+  }
+  // The median is the element at Mid of the sorted ring: at most Mid lie below it, at most
+  // Count - 1 - Mid above.
+  const int Count = int(Plan.Ring.size()), Mid = (Count - 1) / 2, Above = Count - 1 - Mid;
+  std::array<int, 3> Below{}, Over{};
+  for (const TPos& Q : Plan.Ring) {
+    const TColorTriple P = Pixel(Q.Row, Q.Col);
+    const std::array<int, 3> Got{P.R, P.G, P.B};
+    for (std::size_t Ch = 0; Ch < 3; ++Ch) {
+      Below[Ch] += Got[Ch] < Lo[Ch];
+      Over[Ch] += Got[Ch] > Hi[Ch];
+      if (Below[Ch] > Mid || Over[Ch] > Above) return false;
     }
   }
   return true;
@@ -398,8 +428,6 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
         S.Strong[g] = SetFor(Ink, std::uint32_t(S.Plan.StrongSlack[g]));
     S.Rows.resize(std::size_t(4 * W.PH));
     S.Pass.resize(std::size_t((W.XLast - W.XFirst) / 64 + 1));
-    for (auto& V : S.Ring)
-      V.resize(S.Plan.Ring.size());
     MaxPH = std::max(MaxPH, W.PH);
     Scans.push_back(std::move(S));
   }
