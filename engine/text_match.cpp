@@ -303,6 +303,7 @@ struct TMaskScan {
   TPlan Plan;
   int Tol = 0;
   std::size_t Limit = 0, Hits = 0;
+  bool Direct = false;  // 32-bit rows in the plain layout
   std::size_t Near = 0; // its bit sets
   std::array<std::size_t, 3> Strong{};
   std::vector<const std::uint64_t*> Rows; // by op slot, for the current row of places
@@ -322,13 +323,21 @@ bool ValidMask(const TTextMask& M) {
 bool Blended(const TFastDIB& Haystack, TMaskScan& S, int l, int x) {
   const TPlan& Plan = S.Plan;
   if (Plan.Partial.empty()) return true;
-  auto Pixel = [&](int Row, int Col) { return Haystack.PixelAt(l + S.W.PH - 1 - Row, x + Col); };
+  // R, G, B of a mask pixel; 32-bit rows in the plain layout are read where they lie.
+  auto Pixel = [&](int Row, int Col) -> std::array<int, 3> {
+    const int Index = l + S.W.PH - 1 - Row;
+    if (S.Direct) {
+      const std::uint8_t* At = Haystack.RowPtr(Index) + 4 * std::size_t(x + Col);
+      return {At[2], At[1], At[0]};
+    }
+    const TColorTriple P = Haystack.PixelAt(Index, x + Col);
+    return {P.R, P.G, P.B};
+  };
   const TColorTriple Ink = S.Search->Options.Ink;
   const std::array<int, 3> InkCh{Ink.R, Ink.G, Ink.B};
   std::array<int, 3> Lo{0, 0, 0}, Hi{255, 255, 255};
   for (const TPartial& Q : Plan.Partial) {
-    const TColorTriple P = Pixel(Q.Row, Q.Col);
-    const std::array<int, 3> Got{P.R, P.G, P.B};
+    const std::array<int, 3> Got = Pixel(Q.Row, Q.Col);
     for (std::size_t Ch = 0; Ch < 3; ++Ch) {
       int L, H;
       BackgroundsFor(Got[Ch], InkCh[Ch], Q.Cov[Ch], S.Tol, L, H);
@@ -341,8 +350,7 @@ bool Blended(const TFastDIB& Haystack, TMaskScan& S, int l, int x) {
   const int Count = int(Plan.Ring.size()), Mid = (Count - 1) / 2, Above = Count - 1 - Mid;
   std::array<int, 3> Below{}, Over{};
   for (const TPos& Q : Plan.Ring) {
-    const TColorTriple P = Pixel(Q.Row, Q.Col);
-    const std::array<int, 3> Got{P.R, P.G, P.B};
+    const std::array<int, 3> Got = Pixel(Q.Row, Q.Col);
     for (std::size_t Ch = 0; Ch < 3; ++Ch) {
       Below[Ch] += Got[Ch] < Lo[Ch];
       Over[Ch] += Got[Ch] > Hi[Ch];
@@ -398,6 +406,12 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
   std::vector<TMaskScan> Scans;
   std::vector<TBitSet> Sets;
   int MaxPH = 0;
+  // 32-bit rows in the plain layout are classified where they lie; others are decoded first.
+  const bool Direct =
+      Haystack.BitsPerPixel() == 32 &&
+      (!Haystack.HasMasks() || (Haystack.RedMask() == 0xFF0000 &&
+                                Haystack.GreenMask() == 0x00FF00 && Haystack.BlueMask() == 0xFF));
+
   auto SetFor = [&](std::uint32_t Ink, std::uint32_t Slack) {
     for (std::size_t k = 0; k < Sets.size(); ++k)
       if (Sets[k].Ink == Ink && Sets[k].Slack == Slack) return k;
@@ -417,6 +431,7 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
     const TTextMatchOptions& O = Search.Options;
     TMaskScan S;
     S.Search = &Search;
+    S.Direct = Direct;
     S.W = W;
     S.Plan = std::move(Plan);
     S.Tol = Tol;
@@ -436,11 +451,6 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
   const int H = Haystack.Height();
   for (TBitSet& B : Sets)
     B.Rows = TBitRows(Haystack.Width(), MaxPH + RowBlock);
-  // 32-bit rows in the plain layout are classified where they lie; others are decoded first.
-  const bool Direct =
-      Haystack.BitsPerPixel() == 32 &&
-      (!Haystack.HasMasks() || (Haystack.RedMask() == 0xFF0000 &&
-                                Haystack.GreenMask() == 0x00FF00 && Haystack.BlueMask() == 0xFF));
   std::vector<std::uint32_t> Decoded(Direct ? 0 : std::size_t(Haystack.Width()));
   auto Load = [&](int Row) {
     const std::uint8_t* Words = reinterpret_cast<const std::uint8_t*>(Decoded.data());
