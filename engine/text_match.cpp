@@ -50,6 +50,9 @@ constexpr int RowBlock = 16;
 constexpr std::size_t FirstTests = 2;
 // Partly covered pixels join the word tests when the mask has fewer full pixels than this.
 constexpr std::size_t FewFull = 16;
+// Each strong group takes this many strongest partly covered pixels (or a few more of the same
+// coverage): more would weaken its slack, which the weakest of them sets.
+constexpr std::size_t Strongest = 8;
 // At most this many word tests of each kind (full, ring, strongest partly covered).
 constexpr std::size_t MaxTests = 2048;
 // Masks of more pixels than this list none of them: the lists would take some 20 bytes a pixel.
@@ -156,7 +159,7 @@ TPlan MakePlan(const TTextMask& M, int Tol, TColorTriple Ink) {
       for (int r = 0; r < H; ++r)
         for (int c = 0; c < W; ++c)
           if (Kind(r, c) == TKind::Partial) ++Levels[M.Subpixel ? Cov(r, c, g) : Least(r, c)];
-      while (Level[g] > 1 && Strongs[g] < std::min(Partials, FewFull))
+      while (Level[g] > 1 && Strongs[g] < std::min(Partials, Strongest))
         Strongs[g] += Levels[std::size_t(--Level[g])];
       bool Any = false;
       for (int Ch = 0; Ch < 3; ++Ch)
