@@ -56,8 +56,8 @@ struct TRandom {
   int Int(int Lo, int Hi) { return Lo + int(Next() % std::uint32_t(Hi - Lo + 1)); }
 };
 
-// A subpixel drawing through the usual five-tap filter across the subpixels, which leaves thin
-// stems without a single fully covered pixel, as real small subpixel text has.
+// A subpixel drawing through a five-tap filter across the subpixels that keeps nine tenths of the
+// ink: no pixel is fully covered, as in real small subpixel text.
 TTextMask Filtered(TTextMask M) {
   const TTextMask In = M;
   const int Taps[5] = {1, 2, 3, 2, 1}, N = 3 * M.Width;
@@ -66,7 +66,7 @@ TTextMask Filtered(TTextMask M) {
       int Sum = 0;
       for (int t = -2; t <= 2; ++t)
         if (s + t >= 0 && s + t < N) Sum += Taps[t + 2] * In.Coverage[std::size_t(y * N + s + t)];
-      M.Coverage[std::size_t(y * N + s)] = std::uint8_t((Sum + 4) / 9);
+      M.Coverage[std::size_t(y * N + s)] = std::uint8_t((Sum + 5) / 10);
     }
   return M;
 }
@@ -150,8 +150,7 @@ const TFastDIB& Desktop(int Bits, bool Dark) {
   return *Dib;
 }
 
-// A page of smoothed and subpixel text everywhere, the target nowhere: most places pass the
-// near-ink tests at a high tolerance.
+// A page of smoothed and subpixel text everywhere, the target nowhere.
 const TFastDIB& Dense() {
   static std::unique_ptr<TFastDIB> Dib;
   if (!Dib) {
@@ -161,7 +160,10 @@ const TFastDIB& Dense() {
     P.Lines(R, 0, 0, Width / 2, Height / 2, Ink, Smooth(false, 1.0, 0.5));
     P.Lines(R, Width / 2, 0, Width / 2, Height / 2, Ink, Smooth(false));
     P.Lines(R, 0, Height / 2, Width / 2, Height / 2, Ink, Smooth(true, 1.0, 0.25), true);
-    P.Lines(R, Width / 2, Height / 2, Width / 2, Height / 2, Ink, Smooth(true));
+    // A dark panel with light text: its grey is near enough the ink for the word tests at a high
+    // tolerance, and only the background rule tells it from text.
+    P.Fill(Width / 2, Height / 2, Width / 2, Height / 2, 0x404040);
+    P.Lines(R, Width / 2, Height / 2, Width / 2, Height / 2, Paper, Smooth(true, 1.0, 0.25), true);
     Dib = std::make_unique<TFastDIB>(matcher_test::MakePicture(Width, Height, P.Pixels, 32));
   }
   return *Dib;

@@ -132,10 +132,19 @@ TPlan MakePlan(const TTextMask& M, int Tol, TColorTriple Ink) {
       case TKind::Free:
         break;
       }
-  // The strongest first: they bound the background most tightly, so most places fail on them.
+  // Strong and weak ones in turn: a strong pixel bounds the background from one side, a weak one
+  // from the other, so most places fail after a few pixels.
   std::stable_sort(P.Partial.begin(), P.Partial.end(), [](const TPartial& A, const TPartial& B) {
     return std::max({A.Cov[0], A.Cov[1], A.Cov[2]}) > std::max({B.Cov[0], B.Cov[1], B.Cov[2]});
   });
+  {
+    std::vector<TPartial> Turns;
+    for (std::size_t i = 0, j = P.Partial.size(); i < j;) {
+      Turns.push_back(P.Partial[i++]);
+      if (i < j) Turns.push_back(P.Partial[--j]);
+    }
+    P.Partial = std::move(Turns);
+  }
   P.AnyCovered = Fulls + Partials > 0;
   P.AnyRing = Rings > 0;
 
