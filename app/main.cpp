@@ -1,5 +1,6 @@
 // brevant-tool: the main window with its screenshot windows and the three tools.
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "ToolArgs.h"
 #include "brevant_version.h"
 #include "textfont.h"
+#include "translations.h"
 #include "x11.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> Args(argv + 1, argv + argc);
   const app::TToolArgs Options = app::ParseToolArgs(Args);
   if (Options.Action == app::TAction::Help) {
+    // No display is needed for the help, only the translations.
+    QCoreApplication Texts(argc, argv);
+    platform::LoadTranslations();
     std::cout << app::HelpText();
     return 0;
   }
@@ -28,8 +33,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   // A running program captures; else this one starts and captures once it is up.
-  if (Capture)
+  if (Capture) {
+    // Only for the translation of the message when the running program does not answer.
+    QCoreApplication Texts(argc, argv);
+    platform::LoadTranslations();
     if (const auto Code = ForwardCaptureRequest()) return *Code;
+  }
 
   // The hot key, the capture and the window in front exist only on X11; Qt's xcb platform
   // aborts the process when no X server answers, so ask first.
@@ -40,9 +49,12 @@ int main(int argc, char** argv) {
   const std::string Display =
       Options.DisplayGiven ? Options.Display : std::string(EnvDisplay ? EnvDisplay : "");
   switch (app::ChoosePlatform(Requested, platform::X11DisplayReachable(Display.c_str()))) {
-  case app::TPlatform::NoDisplay:
+  case app::TPlatform::NoDisplay: {
+    QCoreApplication Texts(argc, argv);
+    platform::LoadTranslations();
     std::cerr << app::NoDisplayMessage(Display);
     return 2;
+  }
   case app::TPlatform::Xcb:
     // Also on a Wayland desktop: XWayland has the hot key and the capture, Wayland has not.
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -54,6 +66,7 @@ int main(int argc, char** argv) {
   platform::PrepareEnvironment(false);
   platform::InitFontConfig();
   TApplication App(argc, argv);
+  platform::LoadTranslations();
   // Qt has taken its own options out; whatever is left is no option of anyone's.
   if (argc > 1) {
     std::cerr << app::UnknownArgumentMessage(argv[1]);

@@ -22,8 +22,11 @@ void NoteMissingFace(const funcs::TSFont& Font, std::ostream& Err) {
   const QString Wanted = QString::fromStdString(Font.Name);
   const QString Used = QFontInfo(platform::MakeQFont(Font)).family();
   if (Used.compare(Wanted, Qt::CaseInsensitive) == 0) return;
-  Err << Prefix << "note: font " << Quoted(Font.Name) << " is not installed; searched with "
-      << Quoted(Used.toStdString()) << '\n';
+  Err << Prefix
+      << Fill(QCoreApplication::translate("brevant-find",
+                                          "note: font %1 is not installed; searched with %2"),
+              {Quoted(Font.Name), Quoted(Used.toStdString())})
+      << '\n';
 }
 
 // The exit code once the output has really gone out: a result that never reached the script
@@ -31,7 +34,8 @@ void NoteMissingFace(const funcs::TSFont& Font, std::ostream& Err) {
 int Delivered(std::ostream& Out, std::ostream& Err, int Code) {
   Out.flush();
   if (Out) return Code;
-  Err << Prefix << "cannot write the result\n";
+  Err << Prefix << Fill(QCoreApplication::translate("brevant-find", "cannot write the result"))
+      << '\n';
   return ExitError;
 }
 
@@ -103,11 +107,11 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     WriteHits(Out, Hits, Options.Format, Options.Center);
     return Delivered(Out, Err, Hits.empty() ? ExitNotFound : ExitFound);
   } catch (const std::bad_alloc&) {
-    Err << Prefix << "out of memory\n";
+    Err << Prefix << Fill(QCoreApplication::translate("brevant-find", "out of memory")) << '\n';
   } catch (const std::exception& E) {
     Err << Prefix << E.what() << '\n';
   } catch (...) {
-    Err << Prefix << "unexpected error\n";
+    Err << Prefix << Fill(QCoreApplication::translate("brevant-find", "unexpected error")) << '\n';
   }
   return ExitError;
 }

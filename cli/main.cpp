@@ -1,4 +1,5 @@
 // brevant-find: searches a picture for an image pattern or a drawn text, for scripts.
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <csignal>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "cli.h"
+#include "messages.h"
 #include "textfont.h"
+#include "translations.h"
 #include "x11.h"
 
 namespace {
@@ -23,9 +26,12 @@ void QuietQtMessages(QtMsgType Type, const QMessageLogContext&, const QString& M
 
 // Input files are mapped, not copied; another program truncating one while we read it makes
 // the vanished pages fault. That is an unreadable input, not a crash.
+// The handler only writes: the line is made, in the user's language, before any file is read.
+std::string VanishedMessage = "brevant-find: an input file was truncated while being read\n";
+
 void InputVanished(int) {
-  static const char Message[] = "brevant-find: an input file was truncated while being read\n";
-  [[maybe_unused]] const auto Written = write(STDERR_FILENO, Message, sizeof Message - 1);
+  [[maybe_unused]] const auto Written =
+      write(STDERR_FILENO, VanishedMessage.data(), VanishedMessage.size());
   _exit(cli::ExitError);
 }
 
@@ -37,12 +43,20 @@ int main(int argc, char** argv) {
   for (int I = 1; I < argc; ++I)
     Args.emplace_back(argv[I]);
 
-  // Usage errors, --help and --version need no application object and no display.
+  // Our arguments are not Qt's: a text such as "-platform" must not reach it.
+  static char ProgramName[] = "brevant-find";
+  int QtArgc = 1;
+  char* QtArgv[] = {ProgramName, nullptr};
+
+  // Usage errors, --help and --version need no display, only the translations.
   cli::TOptions Options;
   std::string Error;
   if (!cli::ParseArgs(Args, Options, Error) || Options.Mode == cli::TMode::Help ||
-      Options.Mode == cli::TMode::Version)
+      Options.Mode == cli::TMode::Version) {
+    QCoreApplication Texts(QtArgc, QtArgv);
+    platform::LoadTranslations();
     return cli::Run(Args, std::cout, std::cerr);
+  }
 
   // Without a display the offscreen platform still reads files and draws text; --screen and
   // --clipboard then say that they need X11.
@@ -54,10 +68,11 @@ int main(int argc, char** argv) {
   platform::AllowPortalOffscreen();
   if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   platform::InitFontConfig();
-  // Our arguments are not Qt's: a text such as "-platform" must not reach it.
-  static char ProgramName[] = "brevant-find";
-  int QtArgc = 1;
-  char* QtArgv[] = {ProgramName, nullptr};
   QGuiApplication App(QtArgc, QtArgv);
+  platform::LoadTranslations();
+  VanishedMessage = std::string(cli::Prefix) +
+                    cli::Fill(QCoreApplication::translate(
+                        "brevant-find", "an input file was truncated while being read")) +
+                    "\n";
   return cli::Run(Args, std::cout, std::cerr);
 }

@@ -65,12 +65,15 @@ struct TRaw {
   std::optional<std::string> Values[int(TOption::Max) + 1];
 };
 
-const char* const SourceClash = "give only one of --in, --screen and --clipboard";
+std::string SourceClash() {
+  return Fill(QCoreApplication::translate("brevant-find",
+                                          "give only one of --in, --screen and --clipboard"));
+}
 
 bool SetSource(TOptions& Result, TRaw& Raw, TSource Source, const std::string& File,
                std::string& Error) {
   if (Raw.SourceGiven && !(Result.Source == Source && Result.InFile == File)) {
-    Error = SourceClash;
+    Error = SourceClash();
     return false;
   }
   Raw.SourceGiven = true;
@@ -140,9 +143,14 @@ std::string SizeProblem(const funcs::TFontSettings& Settings, double Dpi) {
   const funcs::TTextRendering& R = Settings.Rendering;
   if (R.Points > 0 || R.Pixels > 0) return {};
   const std::int32_t Size = Settings.Font.Size;
-  if (Size <= 0) return "bad font string: size " + std::to_string(Size) + " is not above 0";
+  if (Size <= 0)
+    return Fill(
+        QCoreApplication::translate("brevant-find", "bad font string: size %1 is not above 0"),
+        {std::to_string(Size)});
   if (Size > funcs::MaxTextPoints || Size * Dpi / 72.0 > funcs::MaxTextPixels)
-    return "bad font string: size " + std::to_string(Size) + " is too large";
+    return Fill(
+        QCoreApplication::translate("brevant-find", "bad font string: size %1 is too large"),
+        {std::to_string(Size)});
   return {};
 }
 
@@ -160,14 +168,17 @@ bool CompleteRendering(TRaw& Raw, TOptions& Result, std::string& Error) {
       Chosen.Tolerance = R.Tolerance;
       R = Chosen;
     } else {
-      Error = "unknown --match " + Quoted(*Match) + " (" + RenderingNames() + ")";
+      Error = Fill(QCoreApplication::translate("brevant-find", "unknown --match %1 (%2)"),
+                   {Quoted(*Match), RenderingNames()});
       return false;
     }
   }
   if (const auto& Tolerance = Raw.Values[int(TOption::Tolerance)]) {
     const auto Value = ParseNumber(*Tolerance, 0, 255, true);
     if (!Value) {
-      Error = "bad --tolerance " + Quoted(*Tolerance) + ": want a whole number from 0 to 255";
+      Error = Fill(QCoreApplication::translate(
+                       "brevant-find", "bad --tolerance %1: want a whole number from 0 to 255"),
+                   {Quoted(*Tolerance)});
       return false;
     }
     R.Tolerance = int(*Value);
@@ -175,7 +186,9 @@ bool CompleteRendering(TRaw& Raw, TOptions& Result, std::string& Error) {
   if (const auto& Dpi = Raw.Values[int(TOption::Dpi)]) {
     const auto Value = ParseNumber(*Dpi, funcs::MinDpi, funcs::MaxDpi, false);
     if (!Value) {
-      Error = "bad --dpi " + Quoted(*Dpi) + ": want a number from 1 to 2400";
+      Error = Fill(
+          QCoreApplication::translate("brevant-find", "bad --dpi %1: want a number from 1 to 2400"),
+          {Quoted(*Dpi)});
       return false;
     }
     Result.Dpi = *Value;
@@ -194,7 +207,8 @@ bool CompleteRendering(TRaw& Raw, TOptions& Result, std::string& Error) {
 // The checks that need the whole command line: the command, its subject, and the values.
 bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
   if (Raw.Positional.empty()) {
-    Error = "missing command: image or text (see --help)";
+    Error = Fill(
+        QCoreApplication::translate("brevant-find", "missing command: image or text (see --help)"));
     return false;
   }
   const std::string& Command = Raw.Positional[0];
@@ -203,15 +217,20 @@ bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
   } else if (Command == "text") {
     Result.Mode = TMode::Text;
   } else {
-    Error = "unknown command " + Quoted(Command) + " (image or text; see --help)";
+    Error = Fill(QCoreApplication::translate("brevant-find",
+                                             "unknown command %1 (image or text; see --help)"),
+                 {Quoted(Command)});
     return false;
   }
   if (Raw.Positional.size() < 2) {
-    Error = Result.Mode == TMode::Image ? "missing pattern file" : "missing text to find";
+    Error = Result.Mode == TMode::Image
+                ? Fill(QCoreApplication::translate("brevant-find", "missing pattern file"))
+                : Fill(QCoreApplication::translate("brevant-find", "missing text to find"));
     return false;
   }
   if (Raw.Positional.size() > 2) {
-    Error = "unexpected argument " + Quoted(Raw.Positional[2]);
+    Error = Fill(QCoreApplication::translate("brevant-find", "unexpected argument %1"),
+                 {Quoted(Raw.Positional[2])});
     return false;
   }
   Result.Subject = Raw.Positional[1];
@@ -224,17 +243,21 @@ bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
                                        {TOption::Dpi, "--dpi"},
                                        {TOption::Tolerance, "--tolerance"}})
       if (Raw.Values[int(Option)]) {
-        Error = std::string(Name) + " is for text searches";
+        Error =
+            Fill(QCoreApplication::translate("brevant-find", "%1 is for text searches"), {Name});
         return false;
       }
     if (Result.ShowMatch) {
-      Error = "--show-match is for text searches";
+      Error = Fill(QCoreApplication::translate("brevant-find", "%1 is for text searches"),
+                   {"--show-match"});
       return false;
     }
     if (Transparent) {
       std::uint8_t R = 0, G = 0, B = 0;
       if (!funcs::TextToRgb(*Transparent, R, G, B)) {
-        Error = "bad --transparent " + Quoted(*Transparent) + ": want R,G,B, three numbers 0..255";
+        Error = Fill(QCoreApplication::translate(
+                         "brevant-find", "bad --transparent %1: want R,G,B, three numbers 0..255"),
+                     {Quoted(*Transparent)});
         return false;
       }
       Result.Transparent = true;
@@ -242,16 +265,19 @@ bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
     }
     if (Result.Subject == StdinName && Result.Source == TSource::File &&
         Result.InFile == StdinName) {
-      Error = "only one of the pattern and --in can be - (standard input)";
+      Error = Fill(QCoreApplication::translate(
+          "brevant-find", "only one of the pattern and --in can be - (standard input)"));
       return false;
     }
   } else {
     if (Transparent) {
-      Error = "--transparent is for image searches";
+      Error = Fill(QCoreApplication::translate("brevant-find", "%1 is for image searches"),
+                   {"--transparent"});
       return false;
     }
     if (!Font) {
-      Error = "text needs --font \"FACE;SIZE;R,G,B;STYLES\"";
+      Error = Fill(QCoreApplication::translate("brevant-find",
+                                               "text needs --font \"FACE;SIZE;R,G,B;STYLES\""));
       return false;
     }
     funcs::TFontSettingsError FontError;
@@ -265,20 +291,27 @@ bool Complete(TRaw& Raw, TOptions& Result, std::string& Error) {
   if (const auto& Rect = Raw.Values[int(TOption::Rect)]) {
     funcs::TRect R;
     if (!funcs::ReadRectText(*Rect, R)) {
-      Error = "bad --rect " + Quoted(*Rect) + ": want X,Y,W,H, four integers, W and H not negative";
+      Error = Fill(
+          QCoreApplication::translate(
+              "brevant-find", "bad --rect %1: want X,Y,W,H, four integers, W and H not negative"),
+          {Quoted(*Rect)});
       return false;
     }
     Result.RectText = *Rect;
   }
   if (const auto& Format = Raw.Values[int(TOption::Format)]) {
     if (!ParseFormat(*Format, Result.Format)) {
-      Error = "bad --format " + Quoted(*Format) + ": want text, lines or json";
+      Error = Fill(
+          QCoreApplication::translate("brevant-find", "bad --format %1: want text, lines or json"),
+          {Quoted(*Format)});
       return false;
     }
   }
   if (const auto& Max = Raw.Values[int(TOption::Max)]) {
     if (!ParseMax(*Max, Result.Max)) {
-      Error = "bad --max " + Quoted(*Max) + ": want a number of hits, 1 or more";
+      Error = Fill(QCoreApplication::translate("brevant-find",
+                                               "bad --max %1: want a number of hits, 1 or more"),
+                   {Quoted(*Max)});
       return false;
     }
   }
@@ -315,12 +348,13 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
     const std::string Name = Arg.substr(0, Eq);
     const TOptionName* Option = FindOption(Name);
     if (!Option) {
-      Error = "unknown option " + Quoted(Arg) + " (see --help)";
+      Error = Fill(QCoreApplication::translate("brevant-find", "unknown option %1 (see --help)"),
+                   {Quoted(Arg)});
       return false;
     }
     if (!Option->TakesValue) {
       if (Eq != std::string::npos) {
-        Error = Name + " takes no value";
+        Error = Fill(QCoreApplication::translate("brevant-find", "%1 takes no value"), {Name});
         return false;
       }
       switch (Option->Option) {
@@ -352,7 +386,7 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
     } else {
       // "--rect --first" is a forgotten value, not a rectangle named "--first".
       if (I + 1 >= Args.size() || Args[I + 1].starts_with("--")) {
-        Error = Name + " needs a value";
+        Error = Fill(QCoreApplication::translate("brevant-find", "%1 needs a value"), {Name});
         return false;
       }
       Value = Args[++I];
@@ -363,7 +397,7 @@ bool ParseArgs(const std::vector<std::string>& Args, TOptions& Options, std::str
     }
     auto& Slot = Raw.Values[int(Option->Option)];
     if (Slot) {
-      Error = Name + " given twice";
+      Error = Fill(QCoreApplication::translate("brevant-find", "%1 given twice"), {Name});
       return false;
     }
     Slot = Value;
@@ -378,8 +412,14 @@ namespace {
 
 std::string RenderingHelp() {
   const std::string Indent(29, ' ');
-  std::string S = Indent + "auto: each below in turn, the first that finds the\n" + Indent +
-                  "text wins, in this order:\n" + Indent;
+  std::string S = Indent;
+  for (const char C : Fill(QCoreApplication::translate(
+           "brevant-find",
+           "auto: each below in turn, the first that finds the\ntext wins, in this order:"))) {
+    S += C;
+    if (C == '\n') S += Indent;
+  }
+  S += "\n" + Indent;
   std::size_t Column = Indent.size();
   const auto Auto = funcs::AutoRenderings();
   for (std::size_t I = 0; I < Auto.size(); ++I) {
@@ -406,61 +446,65 @@ std::string RenderingHelp() {
 } // namespace
 
 std::string UsageText() {
-  return "Usage:\n"
-         "  brevant-find image PATTERN.bmp [SOURCE] [OPTION]...\n"
-         "  brevant-find text TEXT --font \"FACE;SIZE;R,G,B;STYLES\" [SOURCE] [OPTION]...\n"
-         "  brevant-find --help | --version\n"
-         "Search a picture for an image pattern, or for a text drawn in a font, by exact\n"
-         "pixel comparison, and print every hit as x,y,w,h.\n"
-         "\n"
-         "PATTERN.bmp: a picture file, .bmp, .png or another format Qt reads; - reads it\n"
-         "from standard input.\n"
-         "\n"
-         "SOURCE, the picture searched:\n"
-         "      --in FILE            a picture file as above (- for standard input)\n"
-         "      --screen             the whole screen (default; X11, or Wayland's portal)\n"
-         "      --clipboard          the picture on the clipboard (only read; needs X11)\n"
-         "\n"
-         "Search:\n"
-         "      --rect X,Y,W,H       search only inside this rectangle (0,0,0,0: all)\n"
-         "      --transparent R,G,B  pattern pixels of this colour match anything\n"
-         "      --font STRING        the font settings string as Get font shows it,\n"
-         "                           e.g. \"Arial;12;255,0,0;Bold;StrikeOut;\"; SIZE may be\n"
-         "                           fractional points (10.5) or pixels (14px), and\n"
-         "                           rendering words may follow the styles: Kerning;\n"
-         "                           ToolkitSpacing; Smooth; Subpixel-RGB; Subpixel-BGR;\n"
-         "                           HintSlight; HintNone; Tol=N (none of them: the\n"
-         "                           plain rendering)\n"
-         "      --first              stop at the first hit (the same as --max 1)\n"
-         "      --max N              stop after N hits\n"
-         "\n"
-         "Text rendering:\n"
-         "      --match RENDERING    draw the text as a toolkit does instead of as the\n"
-         "                           string's rendering words say (its size and Tol=\n"
-         "                           stay):\n" +
+  return Fill(QCoreApplication::translate(
+             "brevant-find",
+             "Usage:\n"
+             "  brevant-find image PATTERN.bmp [SOURCE] [OPTION]...\n"
+             "  brevant-find text TEXT --font \"FACE;SIZE;R,G,B;STYLES\" [SOURCE] [OPTION]...\n"
+             "  brevant-find --help | --version\n"
+             "Search a picture for an image pattern, or for a text drawn in a font, by exact\n"
+             "pixel comparison, and print every hit as x,y,w,h.\n"
+             "\n"
+             "PATTERN.bmp: a picture file, .bmp, .png or another format Qt reads; - reads it\n"
+             "from standard input.\n"
+             "\n"
+             "SOURCE, the picture searched:\n"
+             "      --in FILE            a picture file as above (- for standard input)\n"
+             "      --screen             the whole screen (default; X11, or Wayland's portal)\n"
+             "      --clipboard          the picture on the clipboard (only read; needs X11)\n"
+             "\n"
+             "Search:\n"
+             "      --rect X,Y,W,H       search only inside this rectangle (0,0,0,0: all)\n"
+             "      --transparent R,G,B  pattern pixels of this colour match anything\n"
+             "      --font STRING        the font settings string as Get font shows it,\n"
+             "                           e.g. \"Arial;12;255,0,0;Bold;StrikeOut;\"; SIZE may be\n"
+             "                           fractional points (10.5) or pixels (14px), and\n"
+             "                           rendering words may follow the styles: Kerning;\n"
+             "                           ToolkitSpacing; Smooth; Subpixel-RGB; Subpixel-BGR;\n"
+             "                           HintSlight; HintNone; Tol=N (none of them: the\n"
+             "                           plain rendering)\n"
+             "      --first              stop at the first hit (the same as --max 1)\n"
+             "      --max N              stop after N hits\n"
+             "\n"
+             "Text rendering:\n"
+             "      --match RENDERING    draw the text as a toolkit does instead of as the\n"
+             "                           string's rendering words say (its size and Tol=\n"
+             "                           stay):\n")) +
          RenderingHelp() +
-         "      --dpi N              points to pixels at N dots per inch, 1..2400\n"
-         "                           (default: 96 with --in, else the screen's)\n"
-         "      --tolerance N        per colour channel, 0..255 (default: fitted to the\n"
-         "                           rendering, 0 without smoothing)\n"
-         "      --show-match         print \"matched: FONTSTRING\" on standard error when\n"
-         "                           found; --font with it finds the same hits\n"
-         "\n"
-         "Output:\n"
-         "      --format FORMAT      text: the hits joined by ';' on one line, an empty\n"
-         "                             line when there is none (default);\n"
-         "                           lines: one hit a line, nothing when there is none;\n"
-         "                           json: [{\"x\":X,\"y\":Y,\"w\":W,\"h\":H},...]\n"
-         "      --center             print each hit's centre x + w/2, y + h/2 (rounded\n"
-         "                           down) as x,y; in json as {\"x\":X,\"y\":Y}\n"
-         "\n"
-         "  -h, --help               show this help and exit\n"
-         "      --version            show the version and exit\n"
-         "      --                   what follows is the pattern or text, even if it\n"
-         "                           starts with -\n"
-         "\n"
-         "Exit status: 0 found, 1 not found, 2 usage error or unreadable input (one line\n"
-         "on standard error, starting with \"brevant-find: \").\n";
+         Fill(QCoreApplication::translate(
+             "brevant-find",
+             "      --dpi N              points to pixels at N dots per inch, 1..2400\n"
+             "                           (default: 96 with --in, else the screen's)\n"
+             "      --tolerance N        per colour channel, 0..255 (default: fitted to the\n"
+             "                           rendering, 0 without smoothing)\n"
+             "      --show-match         print \"matched: FONTSTRING\" on standard error when\n"
+             "                           found; --font with it finds the same hits\n"
+             "\n"
+             "Output:\n"
+             "      --format FORMAT      text: the hits joined by ';' on one line, an empty\n"
+             "                             line when there is none (default);\n"
+             "                           lines: one hit a line, nothing when there is none;\n"
+             "                           json: [{\"x\":X,\"y\":Y,\"w\":W,\"h\":H},...]\n"
+             "      --center             print each hit's centre x + w/2, y + h/2 (rounded\n"
+             "                           down) as x,y; in json as {\"x\":X,\"y\":Y}\n"
+             "\n"
+             "  -h, --help               show this help and exit\n"
+             "      --version            show the version and exit\n"
+             "      --                   what follows is the pattern or text, even if it\n"
+             "                           starts with -\n"
+             "\n"
+             "Exit status: 0 found, 1 not found, 2 usage error or unreadable input (one line\n"
+             "on standard error, starting with \"brevant-find: \").\n"));
 }
 
 std::string VersionText() {

@@ -33,7 +33,9 @@ std::string Reason(int Error) {
 
 // How messages name the file.
 std::string Named(const std::string& Path) {
-  return Path == StdinName ? std::string("'-' (standard input)") : Quoted(Path);
+  return Path == StdinName
+             ? Fill(QCoreApplication::translate("brevant-find", "'-' (standard input)"))
+             : Quoted(Path);
 }
 
 // Closes the descriptor it opened; standard input stays open.
@@ -58,8 +60,12 @@ bool Readable(mode_t Mode) {
 }
 
 void RefuseKind(mode_t Mode, const std::string& Label) {
-  if (S_ISDIR(Mode)) throw EFileError(Label + " is a directory");
-  if (!Readable(Mode)) throw EFileError(Label + " is not a regular file");
+  if (S_ISDIR(Mode))
+    throw EFileError(
+        Fill(QCoreApplication::translate("brevant-find", "%1 is a directory"), {Label}));
+  if (!Readable(Mode))
+    throw EFileError(
+        Fill(QCoreApplication::translate("brevant-find", "%1 is not a regular file"), {Label}));
 }
 
 // Standard error goes nowhere while it lives. Image libraries (libpng) write their complaints
@@ -101,13 +107,16 @@ std::vector<std::uint8_t> ReadAll(int Fd, std::size_t First, const std::string& 
     while (Filled < Piece.size()) {
       const ssize_t Got = ::read(Fd, Piece.data() + Filled, Piece.size() - Filled);
       if (Got < 0 && errno == EINTR) continue;
-      if (Got < 0) throw EFileError("cannot read " + Label + ": " + Reason(errno));
+      if (Got < 0)
+        throw EFileError(Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"),
+                              {Label, Reason(errno)}));
       if (Got == 0) {
         End = true;
         break;
       }
       Filled += std::size_t(Got);
-      if (Total + Filled > MaxFileBytes) throw EInput(Label + " is too large");
+      if (Total + Filled > MaxFileBytes)
+        throw EInput(Fill(QCoreApplication::translate("brevant-find", "%1 is too large"), {Label}));
     }
     Piece.resize(Filled);
     Total += Filled;
@@ -126,8 +135,12 @@ std::vector<std::uint8_t> ReadAll(int Fd, std::size_t First, const std::string& 
 } // namespace
 
 std::vector<std::uint8_t> ReadNamedFile(const std::string& Path, const std::string& What) {
-  if (Path.empty()) throw EInput(What + " file name is empty");
-  const std::string Label = What + " file " + Named(Path);
+  if (Path.empty())
+    throw EInput(
+        Fill(QCoreApplication::translate("brevant-find", "%1 file name is empty"), {What}));
+  //: %1 is "pattern" or "input", %2 the file's name in quotes.
+  const std::string Label =
+      Fill(QCoreApplication::translate("brevant-find", "%1 file %2"), {What, Named(Path)});
   const bool Stdin = Path == StdinName;
   int Fd = STDIN_FILENO;
   if (!Stdin) {
@@ -135,22 +148,28 @@ std::vector<std::uint8_t> ReadNamedFile(const std::string& Path, const std::stri
     struct stat Before {};
     if (::stat(Path.c_str(), &Before) != 0) {
       const int Error = errno;
-      if (Error == ENOENT) throw EFileError(Label + " not found");
-      throw EFileError("cannot open " + Label + ": " + Reason(Error));
+      if (Error == ENOENT)
+        throw EFileError(
+            Fill(QCoreApplication::translate("brevant-find", "%1 not found"), {Label}));
+      throw EFileError(Fill(QCoreApplication::translate("brevant-find", "cannot open %1: %2"),
+                            {Label, Reason(Error)}));
     }
     RefuseKind(Before.st_mode, Label);
     Fd = ::open(Path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (Fd < 0) throw EFileError("cannot open " + Label + ": " + Reason(errno));
+    if (Fd < 0)
+      throw EFileError(Fill(QCoreApplication::translate("brevant-find", "cannot open %1: %2"),
+                            {Label, Reason(errno)}));
   }
   const TFileDescriptor File(Fd, !Stdin);
 
   // What was opened, which may not be what was looked at a moment before.
   struct stat Opened {};
   if (::fstat(File.Get(), &Opened) != 0)
-    throw EFileError("cannot read " + Label + ": " + Reason(errno));
+    throw EFileError(Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"),
+                          {Label, Reason(errno)}));
   if (!Stdin) RefuseKind(Opened.st_mode, Label);
   if (S_ISREG(Opened.st_mode) && std::uintmax_t(Opened.st_size) > MaxFileBytes)
-    throw EInput(Label + " is too large");
+    throw EInput(Fill(QCoreApplication::translate("brevant-find", "%1 is too large"), {Label}));
 
   // A regular file is read in one piece of its size; what has no size, in pieces.
   const std::size_t First = S_ISREG(Opened.st_mode) && Opened.st_size > 0
@@ -167,7 +186,8 @@ funcs::TFastDIB DecodePicture(const std::vector<std::uint8_t>& Bytes, const std:
       return Dib;
     }
   } catch (const funcs::EBitmapError& E) {
-    throw EInput("cannot read " + Label + ": " + E.what());
+    throw EInput(
+        Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"), {Label, E.what()}));
   }
   // Qt's own limit (128 MB by default) would refuse pictures our reader takes.
   QImageReader::setAllocationLimit(int(funcs::MaxBitmapBytes >> 20));
@@ -181,23 +201,30 @@ funcs::TFastDIB DecodePicture(const std::vector<std::uint8_t>& Bytes, const std:
     Image = Reader.read();
   }
   if (Image.isNull())
-    throw EInput("cannot read " + Label + ": " + Reader.errorString().toStdString());
+    throw EInput(Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"),
+                      {Label, Reader.errorString().toStdString()}));
   try {
     platform::TBitmap Bitmap;
     Bitmap.SetImage(Image);
     Dib.CopyFromBitmap(Bitmap);
   } catch (const funcs::EBitmapError& E) {
-    throw EInput("cannot read " + Label + ": " + E.what());
+    throw EInput(
+        Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"), {Label, E.what()}));
   }
   return Dib;
 }
 
 funcs::TFastDIB LoadPattern(const std::string& Path) {
-  const auto Bytes = ReadNamedFile(Path, "pattern");
-  if (Bytes.empty()) throw EInput("pattern file is empty");
-  funcs::TFastDIB Pattern = DecodePicture(Bytes, "pattern " + Named(Path));
+  const auto Bytes =
+      //: The kind of file in "pattern file 'a.bmp' not found".
+      ReadNamedFile(Path, Fill(QCoreApplication::translate("brevant-find", "pattern")));
+  if (Bytes.empty())
+    throw EInput(Fill(QCoreApplication::translate("brevant-find", "pattern file is empty")));
+  funcs::TFastDIB Pattern = DecodePicture(
+      Bytes, Fill(QCoreApplication::translate("brevant-find", "pattern %1"), {Named(Path)}));
   if (Pattern.Width() == 0 || Pattern.Height() == 0)
-    throw EInput("pattern " + Named(Path) + " has no pixels");
+    throw EInput(Fill(QCoreApplication::translate("brevant-find", "pattern %1 has no pixels"),
+                      {Named(Path)}));
   return Pattern;
 }
 
@@ -211,13 +238,18 @@ funcs::TFastDIB LoadPicture(const std::string& Path) {
       try {
         funcs::ReadBmpBytesInPlace(Mapped->Bytes, std::move(Mapped->Keep), Dib);
       } catch (const funcs::EBitmapError& E) {
-        throw EInput("cannot read " + Named(Path) + ": " + E.what());
+        throw EInput(Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"),
+                          {Named(Path), E.what()}));
       }
       return Dib;
     }
   }
-  const auto Bytes = ReadNamedFile(Path, "input");
-  if (Bytes.empty()) throw EInput("input file " + Named(Path) + " is empty");
+  const auto Bytes =
+      //: The kind of file in "input file 'shot.png' not found".
+      ReadNamedFile(Path, Fill(QCoreApplication::translate("brevant-find", "input")));
+  if (Bytes.empty())
+    throw EInput(
+        Fill(QCoreApplication::translate("brevant-find", "input file %1 is empty"), {Named(Path)}));
   return DecodePicture(Bytes, Named(Path));
 }
 
@@ -225,17 +257,21 @@ void RequireX11(TSource Source) {
   // On a Wayland desktop the screenshot portal reads the screen, no X server needed.
   if (Source == TSource::Screen && qGuiApp && platform::UsePortalBackends()) return;
   if (!qGuiApp || !platform::IsX11())
-    throw EInput(std::string(Source == TSource::Clipboard ? "--clipboard" : "--screen") +
-                 " needs an X11 session (no X display found)");
+    throw EInput(Fill(
+        QCoreApplication::translate("brevant-find", "%1 needs an X11 session (no X display found)"),
+        {Source == TSource::Clipboard ? "--clipboard" : "--screen"}));
 }
 
 namespace {
 
 // X11 on a Wayland desktop (XWayland) reads every part of the screen that no X11 program
 // covers as black: such a picture must not pass for the screen.
-constexpr std::string_view XWaylandBlack =
-    "on a Wayland desktop X11 (XWayland) sees only the windows of X11 programs and reads the "
-    "rest of the screen as black";
+std::string XWaylandBlack() {
+  return Fill(QCoreApplication::translate(
+      "brevant-find",
+      "on a Wayland desktop X11 (XWayland) sees only the windows of X11 programs and reads the "
+      "rest of the screen as black"));
+}
 
 } // namespace
 
@@ -245,12 +281,14 @@ funcs::TFastDIB GrabScreen() {
   const QRect Area = Capture->ScreenRect();
   platform::TBitmap Bitmap;
   if (!Area.isEmpty()) Capture->GrabArea(Area, Bitmap);
-  if (Bitmap.Empty()) throw EInput("cannot capture the screen");
+  if (Bitmap.Empty())
+    throw EInput(Fill(QCoreApplication::translate("brevant-find", "cannot capture the screen")));
   if (!platform::UsePortalBackends() &&
       (platform::IsXWayland() ||
        (platform::IsWaylandSession() && platform::AllBlack(Bitmap.Image()))))
-    throw EInput("--screen: " + std::string(XWaylandBlack) +
-                 "; the screenshot portal reads it all");
+    throw EInput(Fill(QCoreApplication::translate(
+                          "brevant-find", "--screen: %1; the screenshot portal reads it all"),
+                      {XWaylandBlack()}));
   funcs::TFastDIB Dib;
   Dib.CopyFromBitmap(Bitmap);
   return Dib;
@@ -268,8 +306,10 @@ bool AllBlack(const funcs::TFastDIB& Dib) {
 
 void RefuseXWaylandBlack(const funcs::TFastDIB& Clipboard) {
   if (platform::IsWaylandSession() && AllBlack(Clipboard))
-    throw EInput("--clipboard: the picture on the clipboard is all black; " +
-                 std::string(XWaylandBlack));
+    throw EInput(
+        Fill(QCoreApplication::translate(
+                 "brevant-find", "--clipboard: the picture on the clipboard is all black; %1"),
+             {XWaylandBlack()}));
 }
 
 } // namespace cli

@@ -1,5 +1,7 @@
 #include "bitmap.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -18,9 +20,13 @@ constexpr QRgb Black = 0xFF000000u;
 // A fresh black image, or a null one when either side is 0.
 QImage BlackImage(int Width, int Height) {
   if (Width <= 0 || Height <= 0) return {};
-  if (!funcs::BitmapSizeFits(Width, Height)) throw funcs::EBitmapError("Bitmap is too large");
+  if (!funcs::BitmapSizeFits(Width, Height))
+    throw funcs::EBitmapError(
+        QCoreApplication::translate("platform", "Bitmap is too large").toStdString());
   QImage Image(Width, Height, QImage::Format_RGB32);
-  if (Image.isNull()) throw std::runtime_error("Bitmap is too large");
+  if (Image.isNull())
+    throw std::runtime_error(
+        QCoreApplication::translate("platform", "Bitmap is too large").toStdString());
   Image.fill(Black);
   return Image;
 }
@@ -229,9 +235,12 @@ void TBitmap::SetImage(const QImage& Image) {
     FImage = QImage();
   } else {
     if (!funcs::BitmapSizeFits(Image.width(), Image.height()))
-      throw funcs::EBitmapError("Bitmap is too large");
+      throw funcs::EBitmapError(
+          QCoreApplication::translate("platform", "Bitmap is too large").toStdString());
     QImage Converted = Image.convertToFormat(QImage::Format_RGB32);
-    if (Converted.isNull()) throw std::runtime_error("Bitmap is too large");
+    if (Converted.isNull())
+      throw std::runtime_error(
+          QCoreApplication::translate("platform", "Bitmap is too large").toStdString());
     Converted.setDevicePixelRatio(1.0);
     FImage = std::move(Converted);
   }

@@ -1,5 +1,6 @@
 #include "capture.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -56,7 +57,9 @@ QRect TScreenCapture::ScreenRect() {
 
 QImage CopyScreenArea(const QImage& Screen, const QPoint& Origin, const QRect& Area) {
   QImage Whole(Area.size(), QImage::Format_RGB32);
-  if (Whole.isNull()) throw std::runtime_error("Bitmap is too large");
+  if (Whole.isNull())
+    throw std::runtime_error(
+        QCoreApplication::translate("platform", "Bitmap is too large").toStdString());
   Whole.fill(Qt::black);
   const QRect Visible = Area & QRect(Origin, Screen.size());
   if (Visible.isEmpty()) return Whole;

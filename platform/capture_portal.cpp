@@ -1,5 +1,6 @@
 #include "capture_portal.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QUrl>
@@ -18,18 +19,23 @@ namespace {
 constexpr int ScreenshotTimeoutMs = 30000;
 
 std::runtime_error CaptureError(const QString& Why) {
-  return std::runtime_error(("cannot capture the screen: " + Why).toStdString());
+  return std::runtime_error(QCoreApplication::translate("platform", "cannot capture the screen: %1")
+                                .arg(Why)
+                                .toStdString());
 }
 
 QImage ReadPortalPicture(const QString& Uri) {
   const QUrl Url(Uri);
   if (!Url.isLocalFile())
-    throw CaptureError(QStringLiteral("the screenshot portal returned no file (%1)").arg(Uri));
+    throw CaptureError(
+        QCoreApplication::translate("platform", "the screenshot portal returned no file (%1)")
+            .arg(Uri));
   const QString Path = Url.toLocalFile();
   QImageReader Reader(Path);
   const QImage Picture = Reader.read();
   if (Picture.isNull())
-    throw CaptureError(QStringLiteral("cannot read the screenshot portal's picture %1: %2")
+    throw CaptureError(QCoreApplication::translate(
+                           "platform", "cannot read the screenshot portal's picture %1: %2")
                            .arg(Path, Reader.errorString()));
   return Picture.convertToFormat(QImage::Format_RGB32);
 }
@@ -98,15 +104,19 @@ private:
       break;
     case TPortalResponse::Missing:
       FMissing = CaptureError(
-          QStringLiteral("the screenshot portal (org.freedesktop.portal.Screenshot) is not "
-                         "available: %1; on a Wayland desktop X11 sees only the windows of X11 "
-                         "programs and the rest of the screen as black")
+          QCoreApplication::translate(
+              "platform", "the screenshot portal (org.freedesktop.portal.Screenshot) is not "
+                          "available: %1; on a Wayland desktop X11 sees only the windows of X11 "
+                          "programs and the rest of the screen as black")
               .arg(R.Error));
       return false;
     case TPortalResponse::Refused:
-      throw CaptureError(QStringLiteral("the screenshot portal refused: %1").arg(R.Error));
+      throw CaptureError(
+          QCoreApplication::translate("platform", "the screenshot portal refused: %1")
+              .arg(R.Error));
     case TPortalResponse::TimedOut:
-      throw CaptureError(QStringLiteral("the screenshot portal gave %1").arg(R.Error));
+      throw CaptureError(
+          QCoreApplication::translate("platform", "the screenshot portal gave %1").arg(R.Error));
     }
     FShot = ReadPortalPicture(R.Results.value(QStringLiteral("uri")).toString());
     return true;

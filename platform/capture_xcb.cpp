@@ -1,5 +1,6 @@
 #include "capture_xcb.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <algorithm>
 #include <bit>
@@ -73,7 +74,9 @@ public:
       return;
     }
     QImage Whole(Area.size(), QImage::Format_RGB32);
-    if (Whole.isNull()) throw std::runtime_error("Bitmap is too large");
+    if (Whole.isNull())
+      throw std::runtime_error(
+          QCoreApplication::translate("platform", "Bitmap is too large").toStdString());
     Whole.fill(Qt::black);
     const QRect Visible = Area & ScreenRect();
     if (FScreen && !Visible.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "clipboard.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
@@ -42,12 +43,16 @@ QStringList PictureTypes(const QStringList& Offered) {
 } // namespace
 
 EClipboardTimeout::EClipboardTimeout(std::chrono::milliseconds Timeout)
-    : std::runtime_error("the clipboard's owner did not answer within " +
-                         std::to_string(Timeout.count() / 1000) + " seconds") {}
+    : std::runtime_error(QCoreApplication::translate(
+                             "platform", "the clipboard's owner did not answer within %1 seconds")
+                             .arg(Timeout.count() / 1000)
+                             .toStdString()) {}
 
 void PutBitmapOnClipboard(const TBitmap& Bitmap) {
   QClipboard* Board = Clipboard();
-  if (!Board) throw std::runtime_error("Cannot open clipboard");
+  if (!Board)
+    throw std::runtime_error(
+        QCoreApplication::translate("platform", "Cannot open clipboard").toStdString());
   // setImage replaces every format the clipboard held; an empty bitmap leaves it empty.
   if (Bitmap.Empty())
     Board->clear();
@@ -55,7 +60,8 @@ void PutBitmapOnClipboard(const TBitmap& Bitmap) {
     Board->setImage(Bitmap.Image());
   // On X11 taking the selection can fail (another client raced us); then nothing is ours.
   if (!Bitmap.Empty() && IsX11() && !Board->ownsClipboard())
-    throw std::runtime_error("Cannot open clipboard");
+    throw std::runtime_error(
+        QCoreApplication::translate("platform", "Cannot open clipboard").toStdString());
 }
 
 struct TClipboardRead::TState {

@@ -4,14 +4,17 @@
 #include <QColorDialog>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "dialogs.h"
+#include <algorithm>
 
 namespace platform {
 
@@ -172,7 +175,7 @@ void TColorSelector::DropDown(bool ForKeyboard) {
     ++I;
   }
   Layout->addLayout(Grid);
-  auto* More = new QPushButton(QStringLiteral("More colours..."), Popup);
+  auto* More = new QPushButton(tr("More colours..."), Popup);
   More->setObjectName("btMore");
   More->setAccessibleName(More->text());
   connect(More, &QPushButton::clicked, this, [this, Popup] {
@@ -185,7 +188,19 @@ void TColorSelector::DropDown(bool ForKeyboard) {
   Layout->addWidget(More);
   FPalette = Popup;
   Popup->adjustSize();
-  Popup->move(mapToGlobal(QPoint(0, height())));
+  // Below the button, or above it where the screen ends; never off the screen's sides.
+  QPoint At = mapToGlobal(QPoint(0, height()));
+  if (const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    const QRect Avail = Screen->availableGeometry();
+    const QSize Size = Popup->frameGeometry().size().expandedTo(Popup->size());
+    if (At.y() + Size.height() > Avail.bottom() + 1)
+      At.setY(mapToGlobal(QPoint(0, 0)).y() - Size.height());
+    At.setX(
+        std::clamp(At.x(), Avail.left(), std::max(Avail.left(), Avail.right() + 1 - Size.width())));
+    At.setY(
+        std::clamp(At.y(), Avail.top(), std::max(Avail.top(), Avail.bottom() + 1 - Size.height())));
+  }
+  Popup->move(At);
   // Not modal: the owner's Click runs while the palette is open.
   Popup->show();
 }

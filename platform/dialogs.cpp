@@ -1,7 +1,9 @@
 #include "dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "picture_file.h"
@@ -12,6 +14,17 @@ namespace {
 
 std::optional<QString> Chosen(const QString& Path) {
   if (Path.isEmpty()) return std::nullopt;
+  NoteDialogFolder(Path);
+  return Path;
+}
+
+QString& RememberedFolder() {
+  static QString Folder;
+  return Folder;
+}
+
+std::optional<QString> Noted(std::optional<QString> Path) {
+  if (Path && !Path->isEmpty()) NoteDialogFolder(*Path);
   return Path;
 }
 
@@ -32,7 +45,7 @@ void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
 
 std::optional<QString> RunFileDialog(QWidget* Parent, const QString& Filter,
                                      QFileDialog::AcceptMode Mode) {
-  QFileDialog Dialog(DialogParent(Parent), QString(), QString(), Filter);
+  QFileDialog Dialog(DialogParent(Parent), QString(), LastDialogFolder(), Filter);
   Dialog.setAcceptMode(Mode);
   Dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
@@ -64,18 +77,27 @@ void ShowError(const QString& Text) {
   ShowBox(QMessageBox::Critical, Text);
 }
 
+QString LastDialogFolder() {
+  return RememberedFolder();
+}
+
+void NoteDialogFolder(const QString& ChosenFile) {
+  const QString Folder = QFileInfo(ChosenFile).absolutePath();
+  if (!Folder.isEmpty()) RememberedFolder() = Folder;
+}
+
 std::optional<QString> OpenFileDialog(QWidget* Parent, const QString& Filter) {
-  if (DialogHooks().Open) return DialogHooks().Open(Filter);
+  if (DialogHooks().Open) return Noted(DialogHooks().Open(Filter));
   return RunFileDialog(Parent, Filter, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> SaveFileDialog(QWidget* Parent, const QString& Filter) {
-  if (DialogHooks().Save) return DialogHooks().Save(Filter);
+  if (DialogHooks().Save) return Noted(DialogHooks().Save(Filter));
   return RunFileDialog(Parent, Filter, QFileDialog::AcceptSave);
 }
 
 QString PictureFilter() {
-  return QStringLiteral("All pictures (%1);;Bitmaps (*.bmp)")
+  return QCoreApplication::translate("platform", "All pictures (%1);;Bitmaps (*.bmp)")
       .arg(PicturePatterns().join(QLatin1Char(' ')));
 }
 

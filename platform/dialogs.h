@@ -20,6 +20,10 @@ void ShowError(const QString& Text);
 // Open / save dialogs; nothing when cancelled. Filter in Qt's form, e.g. "Bitmaps (*.bmp)".
 std::optional<QString> OpenFileDialog(QWidget* Parent, const QString& Filter);
 std::optional<QString> SaveFileDialog(QWidget* Parent, const QString& Filter);
+// Where the next file dialog starts: the folder of the file chosen last (in any of them, also
+// of a dropped file), empty at first (the working folder).
+QString LastDialogFolder();
+void NoteDialogFolder(const QString& ChosenFile);
 // Every picture type that loads (ReadPictureFile), for the Open and Load dialogs.
 QString PictureFilter();
 

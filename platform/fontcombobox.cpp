@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
+#include "fontfamilies.h"
 #include "textfont.h"
 
 namespace platform {
@@ -75,7 +76,9 @@ TscFontComboBox::TscFontComboBox(QWidget* Parent) : QComboBox(Parent) {
     // A family offered by several foundries is listed as "Family [Foundry]"; one item per
     // family, under the name a font description uses.
     const QString Family = Listed.section(QStringLiteral(" ["), 0, 0);
-    if (Family.isEmpty() || Family.startsWith(QLatin1Char('@')) || Seen.contains(Family)) continue;
+    if (Family.isEmpty() || Family.startsWith(QLatin1Char('@')) || Seen.contains(Family) ||
+        LooksLikeFileName(Listed))
+      continue;
     Seen.insert(Family);
     const QString Kind = FontKind(Listed);
     if (!Kind.isEmpty()) Items << Family + QLatin1Char('=') + Kind;

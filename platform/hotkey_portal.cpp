@@ -1,5 +1,6 @@
 #include "hotkey_portal.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -144,10 +145,10 @@ private:
   void Bind() {
     QList<TPortalShortcut> Shortcuts;
     for (const auto& [Id, Key] : FKeys)
-      Shortcuts.append(
-          {ShortcutId(Id),
-           {{QStringLiteral("description"), QStringLiteral("Capture the window in front")},
-            {QStringLiteral("preferred_trigger"), Key.Trigger}}});
+      Shortcuts.append({ShortcutId(Id),
+                        {{QStringLiteral("description"),
+                          QCoreApplication::translate("platform", "Capture the window in front")},
+                         {QStringLiteral("preferred_trigger"), Key.Trigger}}});
     PortalRequest(QLatin1String(ShortcutsInterface), QStringLiteral("BindShortcuts"),
                   {QVariant::fromValue(QDBusObjectPath(FSession)), QVariant::fromValue(Shortcuts),
                    QString(), QVariantMap()},

@@ -1,6 +1,7 @@
 #include "picture_file.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QSaveFile>
@@ -30,13 +31,15 @@ QString SystemReason(int Error) {
 }
 
 [[noreturn]] void CannotOpen(const QString& Path, const QString& Reason) {
-  throw std::runtime_error(
-      QStringLiteral("Cannot open %1: %2").arg(Quoted(Path), Reason).toStdString());
+  throw std::runtime_error(QCoreApplication::translate("platform", "Cannot open %1: %2")
+                               .arg(Quoted(Path), Reason)
+                               .toStdString());
 }
 
 [[noreturn]] void NotAPicture(const QString& Path, const QString& Reason) {
-  throw funcs::EBitmapError(
-      QStringLiteral("Cannot open %1: %2").arg(Quoted(Path), Reason).toStdString());
+  throw funcs::EBitmapError(QCoreApplication::translate("platform", "Cannot open %1: %2")
+                                .arg(Quoted(Path), Reason)
+                                .toStdString());
 }
 
 class TFd {
@@ -60,16 +63,19 @@ QByteArray ReadRegularFile(const QString& Path) {
   if (File.Get() < 0) CannotOpen(Path, SystemReason(errno));
   struct stat Info {};
   if (::fstat(File.Get(), &Info) != 0) CannotOpen(Path, SystemReason(errno));
-  if (S_ISDIR(Info.st_mode)) CannotOpen(Path, QStringLiteral("it is a folder"));
-  if (!S_ISREG(Info.st_mode)) CannotOpen(Path, QStringLiteral("it is not a regular file"));
-  if (Info.st_size > MaxPictureBytes) NotAPicture(Path, QStringLiteral("Bitmap is too large"));
+  if (S_ISDIR(Info.st_mode))
+    CannotOpen(Path, QCoreApplication::translate("platform", "it is a folder"));
+  if (!S_ISREG(Info.st_mode))
+    CannotOpen(Path, QCoreApplication::translate("platform", "it is not a regular file"));
+  if (Info.st_size > MaxPictureBytes)
+    NotAPicture(Path, QCoreApplication::translate("platform", "Bitmap is too large"));
   QByteArray Bytes(qsizetype(Info.st_size), Qt::Uninitialized);
   qsizetype Done = 0;
   while (Done < Bytes.size()) {
     const ssize_t N = ::read(File.Get(), Bytes.data() + Done, std::size_t(Bytes.size() - Done));
     if (N < 0 && errno == EINTR) continue;
     if (N < 0)
-      throw std::runtime_error(QStringLiteral("Cannot read file %1: %2")
+      throw std::runtime_error(QCoreApplication::translate("platform", "Cannot read file %1: %2")
                                    .arg(Quoted(Path), SystemReason(errno))
                                    .toStdString());
     if (N == 0) break; // shrank while being read: read as far as it goes
@@ -84,7 +90,9 @@ QImage ImageFromDib(const funcs::TFastDIB& Dib) {
   const int W = Dib.Width(), H = Dib.Height() < 0 ? -Dib.Height() : Dib.Height();
   if (W <= 0 || H <= 0) return {};
   QImage Image(W, H, QImage::Format_RGB32);
-  if (Image.isNull()) throw funcs::EBitmapError("Bitmap is too large");
+  if (Image.isNull())
+    throw funcs::EBitmapError(
+        QCoreApplication::translate("platform", "Bitmap is too large").toStdString());
   // Row index 0 of the pixel image is the bottom row of the picture.
   const bool BottomUp = Dib.Height() > 0;
   for (int Y = 0; Y < H; ++Y) {
@@ -117,12 +125,12 @@ QImage DecodePicture(const QByteArray& Bytes, QString& Error) {
   Buffer.open(QIODevice::ReadOnly);
   QImageReader Reader(&Buffer);
   if (!Reader.canRead()) {
-    Error = QStringLiteral("Unsupported image format");
+    Error = QCoreApplication::translate("platform", "Unsupported image format");
     return {};
   }
   const QSize Size = Reader.size();
   if (Size.isValid() && !funcs::BitmapSizeFits(Size.width(), Size.height())) {
-    Error = QStringLiteral("Bitmap is too large");
+    Error = QCoreApplication::translate("platform", "Bitmap is too large");
     return {};
   }
   QImage Image = Reader.read();
@@ -131,7 +139,7 @@ QImage DecodePicture(const QByteArray& Bytes, QString& Error) {
     return {};
   }
   if (!funcs::BitmapSizeFits(Image.width(), Image.height())) {
-    Error = QStringLiteral("Bitmap is too large");
+    Error = QCoreApplication::translate("platform", "Bitmap is too large");
     return {};
   }
   return Image;
@@ -151,7 +159,8 @@ QImage DecodeBmpOrDib(const QByteArray& Bytes, QString& Error) {
 
 void ReadPictureFile(const QString& Path, TBitmap& Out) {
   const QByteArray Bytes = ReadRegularFile(Path);
-  if (Bytes.isEmpty()) NotAPicture(Path, QStringLiteral("the file is empty"));
+  if (Bytes.isEmpty())
+    NotAPicture(Path, QCoreApplication::translate("platform", "the file is empty"));
   if (IsBmp(Bytes)) {
     funcs::TFastDIB Dib;
     try {
@@ -166,15 +175,16 @@ void ReadPictureFile(const QString& Path, TBitmap& Out) {
   QString Error;
   const QImage Image = DecodePicture(Bytes, Error);
   if (Image.isNull())
-    NotAPicture(Path,
-                QStringLiteral("the file is not a picture Brevant Tool can read (%1)").arg(Error));
+    NotAPicture(Path, QCoreApplication::translate(
+                          "platform", "the file is not a picture Brevant Tool can read (%1)")
+                          .arg(Error));
   Out.SetImage(Image);
 }
 
 void WriteFileAtomically(const QString& Path, const QByteArray& Bytes) {
   QSaveFile File(Path);
   const auto Fail = [&] {
-    throw std::runtime_error(QStringLiteral("Cannot write file %1: %2")
+    throw std::runtime_error(QCoreApplication::translate("platform", "Cannot write file %1: %2")
                                  .arg(Quoted(Path), File.errorString())
                                  .toStdString());
   };
@@ -183,8 +193,9 @@ void WriteFileAtomically(const QString& Path, const QByteArray& Bytes) {
   if (File.write(Bytes) != Bytes.size() || File.error() != QFileDevice::NoError) {
     const QString Reason = File.errorString();
     File.cancelWriting();
-    throw std::runtime_error(
-        QStringLiteral("Cannot write file %1: %2").arg(Quoted(Path), Reason).toStdString());
+    throw std::runtime_error(QCoreApplication::translate("platform", "Cannot write file %1: %2")
+                                 .arg(Quoted(Path), Reason)
+                                 .toStdString());
   }
   if (!File.commit()) Fail();
 }
@@ -196,9 +207,10 @@ void WritePictureFile(const TBitmap& Bitmap, const QString& Path, TPictureFormat
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
     if (!Bitmap.Image().save(&Buffer, "PNG"))
-      throw std::runtime_error(QStringLiteral("Cannot write file %1: PNG encoding failed")
-                                   .arg(Quoted(Path))
-                                   .toStdString());
+      throw std::runtime_error(
+          QCoreApplication::translate("platform", "Cannot write file %1: PNG encoding failed")
+              .arg(Quoted(Path))
+              .toStdString());
   } else {
     const QImage& Image = Bitmap.Image();
     const auto* Words = reinterpret_cast<const std::uint32_t*>(Image.constBits());

@@ -45,7 +45,8 @@ public:
   void Start(const QString& Interface, const QString& Method, QVariantList Args, int TimeoutMs) {
     if (!FBus.isConnected()) {
       Finish(TPortalResponse::Missing, {},
-             QStringLiteral("no session bus (%1)").arg(FBus.lastError().message()));
+             QCoreApplication::translate("platform", "no session bus (%1)")
+                 .arg(FBus.lastError().message()));
       return;
     }
     const QString Token = PortalToken();
@@ -58,7 +59,8 @@ public:
 
     QTimer::singleShot(TimeoutMs, this, [this, TimeoutMs] {
       Finish(TPortalResponse::TimedOut, {},
-             QStringLiteral("no answer within %1 seconds").arg(TimeoutMs / 1000.0));
+             QCoreApplication::translate("platform", "no answer within %1 seconds")
+                 .arg(TimeoutMs / 1000.0));
     });
     QDBusMessage Call = QDBusMessage::createMethodCall(
         QLatin1String(PortalService), QLatin1String(PortalPath), Interface, Method);
@@ -84,8 +86,9 @@ private slots:
       Finish(TPortalResponse::Ok, Results, {});
     else
       Finish(TPortalResponse::Refused, Results,
-             Code == 1 ? QStringLiteral("the request was cancelled")
-                       : QStringLiteral("the request failed (response %1)").arg(Code));
+             Code == 1 ? QCoreApplication::translate("platform", "the request was cancelled")
+                       : QCoreApplication::translate("platform", "the request failed (response %1)")
+                             .arg(Code));
   }
 
 private:

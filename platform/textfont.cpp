@@ -15,6 +15,7 @@
 #include <fontconfig/fontconfig.h>
 #include <memory>
 
+#include "fontfamilies.h"
 #include "picture_file.h"
 
 namespace platform {
@@ -118,7 +119,7 @@ double QtFontDpi() {
 }
 
 QFont BaseFont(const funcs::TSFont& Font) {
-  QFont Result(QString::fromStdString(Font.Name));
+  QFont Result(DatabaseFamily(QString::fromStdString(Font.Name)));
   Result.setBold((Font.Style & funcs::fsBold) != 0);
   Result.setItalic((Font.Style & funcs::fsItalic) != 0);
   Result.setUnderline((Font.Style & funcs::fsUnderline) != 0);

@@ -3,13 +3,10 @@
 #include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <xcb/xcb.h>
 
 #include "xcb_util.h"
-
-#include <cstdlib>
-#include <memory>
-#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -28,6 +25,14 @@ bool IsX11() {
 
 bool UseX11Backends() {
   return IsX11() && qEnvironmentVariableIsEmpty("BREVANT_NO_X11");
+}
+
+void SyncWithServer() {
+  if (!IsX11()) return;
+  xcb_connection_t* Conn =
+      qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  xcb_flush(Conn);
+  auto Reply = xcb::Hold(xcb_get_input_focus_reply(Conn, xcb_get_input_focus(Conn), nullptr));
 }
 
 bool X11DisplayReachable(const char* Name) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev libgl-dev libxcb1-dev libfontconfig-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev time
   pybind11-dev python3-dev python3-numpy python3-pil python3-pytest
   xvfb xauth openbox xdotool xclip x11-utils x11-apps xterm imagemagick fonts-dejavu-core fonts-dejavu-extra xfonts-base

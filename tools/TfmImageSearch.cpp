@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -20,13 +22,6 @@
 #include "dialogs.h"
 #include "funcs.h"
 #include "picture_file.h"
-
-namespace {
-
-const QString BitmapFilter = QStringLiteral("Bitmaps (*.bmp)");
-const QString SaveAsFilter = QStringLiteral("Bitmaps (*.bmp);;PNG pictures (*.png)");
-
-} // namespace
 
 void TPaintBox::paintEvent(QPaintEvent*) {
   emit Paint();
@@ -68,31 +63,45 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
     : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName("fmImageSearch");
-  setWindowTitle("Image Search");
+  setWindowTitle(tr("Image Search"));
   SetClientSize(225, 203);
   setFont(ToolFont(font()));
   move(596, 351);
 
-  SpeedButton1 = Named(new QPushButton("Find", this), "SpeedButton1", "Find");
+  SpeedButton1 = Named(new QPushButton(tr("Find"), this), "SpeedButton1", tr("Find"));
   SpeedButton1->setGeometry(8, 8, 65, 22);
-  SpeedButton2 = Named(new QPushButton("Save", this), "SpeedButton2", "Save");
+  SpeedButton2 = Named(new QPushButton(tr("Save"), this), "SpeedButton2", tr("Save"));
   SpeedButton2->setGeometry(80, 8, 65, 22);
-  SpeedButton3 = Named(new QPushButton("Load", this), "SpeedButton3", "Load");
+  SpeedButton3 = Named(new QPushButton(tr("Load"), this), "SpeedButton3", tr("Load"));
   SpeedButton3->setGeometry(152, 8, 65, 22);
-  btnSaveAs = Named(new QPushButton("Save as...", this), "btnSaveAs", "Save as...");
+  btnSaveAs = Named(new QPushButton(tr("Save as..."), this), "btnSaveAs", tr("Save as..."));
   btnSaveAs->setGeometry(160, 62, 57, 22);
-  cbFirst = Named(new QCheckBox("First only", this), "cbFirst", "First only");
+  cbFirst = Named(new QCheckBox(tr("First only"), this), "cbFirst", tr("First only"));
   cbFirst->setGeometry(8, 40, 73, 17);
-  cbTrans = Named(new QCheckBox("Transparent", this), "cbTrans", "Transparent");
+  cbTrans = Named(new QCheckBox(tr("Transparent"), this), "cbTrans", tr("Transparent"));
   cbTrans->setGeometry(88, 40, 81, 17);
-  Label3 = Named(new QLabel("Transparent color:", this), "Label3", "Transparent color:");
+  Label3 = Named(new QLabel(tr("Transparent color:"), this), "Label3", tr("Transparent color:"));
   Label3->move(8, 64);
   Label3->adjustSize();
-  csColor = Named(new platform::TColorSelector(this), "csColor", "Transparent color:");
+  csColor = Named(new platform::TColorSelector(this), "csColor", tr("Transparent color:"));
   csColor->setGeometry(105, 62, 49, 21);
   csColor->SetColor(funcs::clBlack);
   Image = Named(new TPaintBox(this), "Image");
   Image->setGeometry(8, 88, 209, 113);
+  // Beside the check boxes: the row below holds Save as....
+  btGetResult = Named(new QPushButton(tr("Result"), this), "btGetResult", tr("Get result"));
+  btGetResult->setGeometry(172, 38, 45, 22);
+  SetToolTips({
+      {SpeedButton1, tr("Find the pattern in the active screenshot (F3, Ctrl+F)")},
+      {SpeedButton2, tr("Save the pattern as a bitmap file")},
+      {SpeedButton3, tr("Load a pattern from a picture file")},
+      {btnSaveAs, tr("Save the pattern as PNG (a name ending in .png) or BMP")},
+      {cbFirst, tr("Stop at the first hit")},
+      {cbTrans, tr("Pixels of the transparent colour match anything")},
+      {csColor, tr("The transparent colour; click, then point at the screenshot to pick it")},
+      {Image, tr("The pattern: drag on a screenshot to cut one")},
+      {btGetResult, tr("Get result: show the last Find's hits as x,y,w,h;...")},
+  });
 
   connect(SpeedButton1, &QPushButton::clicked, this,
           Guarded(this, &TfmImageSearch::SpeedButton1Click));
@@ -106,6 +115,9 @@ TfmImageSearch::TfmImageSearch(QWidget* Parent)
   connect(csColor, &platform::TColorSelector::ChangeColor, this,
           Guarded(this, &TfmImageSearch::csColorChangeColor));
   connect(Image, &TPaintBox::Paint, this, Guarded(this, &TfmImageSearch::ImagePaint));
+  connect(btGetResult, &QPushButton::clicked, this,
+          Guarded(this, &TfmImageSearch::btGetResultClick));
+  ScaleDesign(this);
 }
 
 void TfmImageSearch::Watch(TfmChild* Window) {
@@ -135,9 +147,25 @@ void TfmImageSearch::SetClientSize(int Width, int Height) {
 }
 
 void TfmImageSearch::FitToPattern(int Width, int Height) {
-  SetClientSize(std::max(Width + 14, 225), std::max(Height + 50, 203));
-  Image->resize(Width, Height);
+  QSize Client(std::max(Width + Scaled(14), Scaled(225)),
+               std::max(Height + Scaled(50), Scaled(203)));
+  QSize Box(Width, Height);
+  // A pattern larger than the screen: the window stays on it and the preview is scaled down.
+  if (const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    const QRect Frame = frameGeometry();
+    const QSize Border(Frame.width() - width(), Frame.height() - height());
+    const QSize Room = Screen->availableGeometry().size() - Border;
+    if (Client.width() > Room.width() || Client.height() > Room.height()) {
+      Client = Client.boundedTo(Room);
+      // Scaled into the room below the controls, with the designed margins around it.
+      Box = Box.scaled(std::max(1, Client.width() - 2 * Image->x()),
+                       std::max(1, Client.height() - Image->y() - Image->x()), Qt::KeepAspectRatio);
+    }
+  }
+  SetClientSize(Client.width(), Client.height());
+  Image->resize(Box);
   Image->update();
+  if (isVisible()) KeepOnScreen(this);
 }
 
 void TfmImageSearch::SpeedButton1Click() {
@@ -157,12 +185,17 @@ void TfmImageSearch::SpeedButton1Click() {
                    RectText, Result);
   MarkHits(Copy, Result);
   DrawBitmapOnImage(W, Copy);
+  ReportResult(Result, LastResult);
+}
+
+void TfmImageSearch::btGetResultClick() {
+  ShowResultText(LastResult);
 }
 
 void TfmImageSearch::SpeedButton2Click() {
   TfmChild* W = ActiveScreenshot();
   if (!W) return;
-  const std::optional<QString> Chosen = platform::SaveFileDialog(this, BitmapFilter);
+  const std::optional<QString> Chosen = platform::SaveFileDialog(this, tr("Bitmaps (*.bmp)"));
   if (!Chosen) return;
   W->Pattern().SaveToFile(PatternFileName(*Chosen).toStdString());
 }
@@ -170,7 +203,8 @@ void TfmImageSearch::SpeedButton2Click() {
 void TfmImageSearch::btnSaveAsClick() {
   TfmChild* W = ActiveScreenshot();
   if (!W) return;
-  const std::optional<QString> Chosen = platform::SaveFileDialog(this, SaveAsFilter);
+  const std::optional<QString> Chosen =
+      platform::SaveFileDialog(this, tr("Bitmaps (*.bmp);;PNG pictures (*.png)"));
   if (!Chosen) return;
   platform::TPictureFormat Format = platform::TPictureFormat::Bmp;
   const QString Name = SaveAsFileName(*Chosen, Format);
@@ -187,13 +221,17 @@ void TfmImageSearch::SpeedButton3Click() {
   Loaded.LoadFromFile(Chosen->toStdString());
   W->PatternBitmap() = std::move(Loaded);
   ShowPatternInTool(W);
+  emit W->PatternChanged();
 }
 
 void TfmImageSearch::ImagePaint() {
   TfmChild* W = ActiveScreenshot();
   if (!W || W->Pattern().Empty()) return;
   QPainter P(Image);
-  P.drawImage(0, 0, W->Pattern().Image());
+  if (Image->size() == W->Pattern().Image().size())
+    P.drawImage(0, 0, W->Pattern().Image());
+  else
+    P.drawImage(Image->rect(), W->Pattern().Image()); // a pattern larger than the screen
 }
 
 void TfmImageSearch::csColorClick() {

@@ -54,6 +54,9 @@ public:
   void ImagePaint();
   void csColorClick();
   void csColorChangeColor();
+  void btGetResultClick();
+  // The result text of the last Find ("" before any).
+  QString LastResult;
   // Client size of the window (the designed 225 x 203 at start).
   void SetClientSize(int Width, int Height);
   // Client area max(w + 14, 225) x max(h + 50, 203), paint box w x h, repainted.
@@ -68,4 +71,5 @@ public:
   QLabel* Label3 = nullptr;
   platform::TColorSelector* csColor = nullptr;
   TPaintBox* Image = nullptr;
+  QPushButton* btGetResult = nullptr;
 };

@@ -40,18 +40,18 @@ TfmSearchRect::TfmSearchRect(QWidget* Parent)
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("fmSearchRect"));
-  setWindowTitle(QStringLiteral("Search rectangle"));
+  setWindowTitle(tr("Search rectangle"));
   setFont(ToolFont(font()));
   setFixedSize(225, 86);
   move(392, 326);
 
-  cbEnabled = new QCheckBox(QStringLiteral("Enabled"), this);
+  cbEnabled = new QCheckBox(tr("Enabled"), this);
   cbEnabled->setObjectName(QStringLiteral("cbEnabled"));
   cbEnabled->setAccessibleName(cbEnabled->text());
   cbEnabled->setGeometry(8, 5, 97, 17);
 
   const auto MakeLabel = [this](const char* Name, const char* Caption, int Left, int Top) {
-    auto* Label = new QLabel(QString::fromLatin1(Caption), this);
+    auto* Label = new QLabel(tr(Caption), this);
     Label->setObjectName(QString::fromLatin1(Name));
     Label->setAccessibleName(Label->text());
     Label->move(Left, Top);
@@ -68,7 +68,7 @@ TfmSearchRect::TfmSearchRect(QWidget* Parent)
   };
   const auto MakeButton = [this](const char* Name, const char* Caption, int Left, int Top,
                                  int Width, void (TfmSearchRect::*Handler)()) {
-    auto* Button = new QPushButton(QString::fromLatin1(Caption), this);
+    auto* Button = new QPushButton(tr(Caption), this);
     Button->setObjectName(QString::fromLatin1(Name));
     Button->setAccessibleName(Button->text());
     Button->setGeometry(Left, Top, Width, 22);
@@ -78,22 +78,35 @@ TfmSearchRect::TfmSearchRect(QWidget* Parent)
     return Button;
   };
 
-  Label1 = MakeLabel("Label1", "X:", 8, 27);
+  Label1 = MakeLabel("Label1", QT_TR_NOOP("X:"), 8, 27);
   seX = MakeSpin("seX", 24, 24);
-  Label2 = MakeLabel("Label2", "Y:", 72, 27);
+  Label2 = MakeLabel("Label2", QT_TR_NOOP("Y:"), 72, 27);
   seY = MakeSpin("seY", 88, 24);
-  Label3 = MakeLabel("Label3", "W:", 8, 59);
+  Label3 = MakeLabel("Label3", QT_TR_NOOP("W:"), 8, 59);
   seW = MakeSpin("seW", 24, 56);
-  Label4 = MakeLabel("Label4", "H:", 72, 59);
+  Label4 = MakeLabel("Label4", QT_TR_NOOP("H:"), 72, 59);
   seH = MakeSpin("seH", 88, 56);
-  SpeedButton1 =
-      MakeButton("SpeedButton1", "Get rectangle", 136, 24, 81, &TfmSearchRect::SpeedButton1Click);
-  SpeedButton2 = MakeButton("SpeedButton2", "Show", 136, 56, 39, &TfmSearchRect::SpeedButton2Click);
-  SpeedButton3 = MakeButton("SpeedButton3", "Hide", 178, 56, 39, &TfmSearchRect::SpeedButton3Click);
+  SpeedButton1 = MakeButton("SpeedButton1", QT_TR_NOOP("Get rectangle"), 136, 24, 81,
+                            &TfmSearchRect::SpeedButton1Click);
+  SpeedButton2 = MakeButton("SpeedButton2", QT_TR_NOOP("Show"), 136, 56, 39,
+                            &TfmSearchRect::SpeedButton2Click);
+  SpeedButton3 = MakeButton("SpeedButton3", QT_TR_NOOP("Hide"), 178, 56, 39,
+                            &TfmSearchRect::SpeedButton3Click);
+  SetToolTips({
+      {cbEnabled, tr("Search only inside the rectangle")},
+      {seX, tr("The rectangle's left edge")},
+      {seY, tr("The rectangle's top edge")},
+      {seW, tr("The rectangle's width")},
+      {seH, tr("The rectangle's height")},
+      {SpeedButton1, tr("Show the rectangle text x,y,w,h for a script")},
+      {SpeedButton2, tr("Draw the rectangle on the screenshot")},
+      {SpeedButton3, tr("Remove the marks from the screenshot")},
+  });
   Label1->setBuddy(seX->Edit());
   Label2->setBuddy(seY->Edit());
   Label3->setBuddy(seW->Edit());
   Label4->setBuddy(seH->Edit());
+  ScaleDesign(this);
 }
 
 void TfmSearchRect::Watch(TfmChild* Window) {
@@ -128,7 +141,7 @@ void TfmSearchRect::seXChange() {
 void TfmSearchRect::SpeedButton1Click() {
   TfmChild* Window = ActiveWindow();
   if (!Window || !fmShowText) return;
-  fmShowText->setWindowTitle(QStringLiteral("Search rectangle text"));
+  fmShowText->setWindowTitle(tr("Search rectangle text"));
   std::string Text;
   funcs::RectToText(GetSearchRect(Window), Text);
   fmShowText->etText->setText(QString::fromStdString(Text));

@@ -7,12 +7,18 @@
 #include <QShowEvent>
 #include <algorithm>
 
+#include "ToolSupport.h"
 #include "dialogs.h"
 
 namespace {
 
-constexpr int OuterWidth = 336;
-constexpr int OuterHeight = 65;
+// The designed outer size, in the scale of the font.
+int OuterWidth() {
+  return Scaled(336);
+}
+int OuterHeight() {
+  return Scaled(65);
+}
 
 } // namespace
 
@@ -20,19 +26,20 @@ TfmShowText::TfmShowText(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("fmShowText"));
-  setWindowTitle(QStringLiteral("Font settings string"));
+  setWindowTitle(tr("Font settings string"));
   setSizeGripEnabled(false);
   etText = new QLineEdit(this);
   etText->setObjectName(QStringLiteral("etText"));
-  etText->setGeometry(8, 8, 313, 21);
-  resize(OuterWidth, OuterHeight);
+  etText->setGeometry(Scaled(8), Scaled(8), Scaled(313), Scaled(21));
+  resize(OuterWidth(), OuterHeight());
 }
 
 void TfmShowText::FitOuterSize() {
   // The frame is known only once the window manager has framed the window.
   const int FrameWidth = frameGeometry().width() - geometry().width();
   const int FrameHeight = frameGeometry().height() - geometry().height();
-  const QSize Client(std::max(1, OuterWidth - FrameWidth), std::max(1, OuterHeight - FrameHeight));
+  const QSize Client(std::max(1, OuterWidth() - FrameWidth),
+                     std::max(1, OuterHeight() - FrameHeight));
   if (size() != Client) resize(Client);
 }
 
@@ -40,8 +47,8 @@ void TfmShowText::ShowModal() {
   FitOuterSize();
   if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
     const QRect Desktop = Screen->virtualGeometry();
-    move(Desktop.x() + (Desktop.width() - OuterWidth) / 2,
-         Desktop.y() + (Desktop.height() - OuterHeight) / 2);
+    move(Desktop.x() + (Desktop.width() - OuterWidth()) / 2,
+         Desktop.y() + (Desktop.height() - OuterHeight()) / 2);
   }
   // The tools that open it stay on top; beneath them a modal dialog would look like a hang.
   // Only while it is shown: at rest it is an ordinary window.

@@ -66,6 +66,10 @@ public:
   void seYChange();
   void SpeedButton1Click(); // Find
   void SpeedButton2Click(); // Get font
+  void btGetResultClick();
+  void cbDifferenceClick();
+  // The result text of the last Find ("" before any).
+  QString LastResult;
   void cbRenderingChange();
   void seToleranceChange();
 
@@ -93,6 +97,8 @@ public:
   platform::TSpinEdit* seX = nullptr;
   QLabel* Label5 = nullptr;
   platform::TSpinEdit* seY = nullptr;
+  QPushButton* btGetResult = nullptr;
+  QCheckBox* cbDifference = nullptr;
   QGroupBox* GroupBox3 = nullptr;
   QLabel* lbRendering = nullptr;
   QComboBox* cbRendering = nullptr;

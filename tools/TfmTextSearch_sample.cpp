@@ -34,8 +34,12 @@ void LoadTextToolFromSample(TfmChild* Window) {
 }
 
 void TfmTextSearch::Watch(TfmChild* Window) {
-  connect(Window, &TfmChild::Activated, this,
-          [Window] { RunGuarded([&] { LoadTextToolFromSample(Window); }); });
+  connect(Window, &TfmChild::Activated, this, [this, Window] {
+    RunGuarded([&] {
+      LoadTextToolFromSample(Window);
+      Window->SetDifference(cbDifference->isChecked());
+    });
+  });
   // A press with any button ends a pick, and the sample shows the new colour at once.
   connect(Window, &TfmChild::ImagePressed, this, [this, Window](int X, int Y) {
     RunGuarded([&] {

@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "TApplication.h"
 #include "TForms.h"
@@ -16,13 +18,24 @@
 #include "colorselector.h"
 #include "funcs.h"
 
-// The designed layouts hold the captions of a small, narrow dialog font, 11 pixels high.
+// The designed layouts hold the captions of a small, narrow dialog font, 11 pixels high at
+// 96 dpi; at a higher font resolution the font grows and the design with it (DesignScale).
+int ToolFontPixels();
 inline QFont ToolFont(QFont Base) {
   const QString Narrow = QStringLiteral("DejaVu Sans Condensed");
   if (QFontDatabase::hasFamily(Narrow)) Base.setFamily(Narrow);
-  Base.setPixelSize(11);
+  Base.setPixelSize(ToolFontPixels());
   return Base;
 }
+
+// The designed geometry is the size at the 11-pixel font: 1 at 96 dpi, 2 at 192.
+double DesignScale();
+int Scaled(int Designed);
+// Puts a form laid out at the design size into the scale of its font: the fixed size, the
+// controls' places and sizes (labels keep their own size to their text).
+void ScaleDesign(QWidget* Form);
+// Keeps a tool window's frame within the available area of its screen (the close box too).
+void KeepOnScreen(QWidget* Tool);
 
 // A control named as the design names it; a captioned one also carries its caption for
 // accessibility.
@@ -67,3 +80,11 @@ inline void MarkHits(platform::TBitmap& Copy, const std::string& ResultText) {
   for (const funcs::TRect& R : funcs::ResultTextToEdgeRects(ResultText))
     C.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
 }
+
+// Tooltips for a form's controls.
+void SetToolTips(std::initializer_list<std::pair<QWidget*, QString>> Tips);
+
+// After a Find: the tool keeps the result text and the status bar counts the hits.
+void ReportResult(const std::string& ResultText, QString& Kept);
+// The text display dialog with a result text.
+void ShowResultText(const QString& ResultText);

@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -109,7 +110,9 @@ std::optional<int> ForwardCaptureRequest() {
   Reply = Reply.trimmed();
   if (Reply.startsWith("error ")) Reply.remove(0, 6);
   std::cerr << "brevant-tool: "
-            << (Reply.isEmpty() ? std::string("the running program did not answer")
+            << (Reply.isEmpty() ? QCoreApplication::translate("SingleInstance",
+                                                              "the running program did not answer")
+                                      .toStdString()
                                 : Reply.toStdString())
             << std::endl;
   return 1;

@@ -27,6 +27,7 @@ void ShowCurrentException() {
   } catch (const std::exception& E) {
     platform::ShowError(QString::fromUtf8(E.what()));
   } catch (...) {
-    platform::ShowError(QStringLiteral("Unknown error"));
+    // No Q_OBJECT here, hence the explicit context.
+    platform::ShowError(QCoreApplication::translate("TApplication", "Unknown error"));
   }
 }

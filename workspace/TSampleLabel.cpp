@@ -44,11 +44,50 @@ void TSampleLabel::FitToText() {
   const platform::TTextCell Cell = platform::MeasureText(FLook, text());
   resize(std::max(Cell.Width, 0), std::max(Cell.Height, 0));
   update();
+  emit Changed();
 }
 
 void TSampleLabel::paintEvent(QPaintEvent*) {
-  // Drawn as the search draws its pattern, so that what the user compares is what is sought.
+  if (FDrawnByImage) return;
   QPainter Painter(this);
+  DrawText(Painter);
+}
+
+QImage TSampleLabel::Rendering() const {
+  QImage Ink(size(), QImage::Format_ARGB32);
+  Ink.fill(Qt::transparent);
+  if (!Ink.isNull()) {
+    QPainter Painter(&Ink);
+    DrawText(Painter);
+  }
+  return Ink;
+}
+
+void TSampleLabel::SetDrawnByImage(bool On) {
+  if (On == FDrawnByImage) return;
+  FDrawnByImage = On;
+  setAttribute(Qt::WA_TransparentForMouseEvents, On);
+  update();
+  emit Changed();
+}
+
+void TSampleLabel::moveEvent(QMoveEvent* Event) {
+  QLabel::moveEvent(Event);
+  emit Changed();
+}
+
+void TSampleLabel::showEvent(QShowEvent* Event) {
+  QLabel::showEvent(Event);
+  emit Changed();
+}
+
+void TSampleLabel::hideEvent(QHideEvent* Event) {
+  QLabel::hideEvent(Event);
+  emit Changed();
+}
+
+void TSampleLabel::DrawText(QPainter& Painter) const {
+  // Drawn as the search draws its pattern, so that what the user compares is what is sought.
   platform::DrawText(Painter, QPointF(0, 0), FLook, text(), ToQColor(FLook.Font.Color));
 }
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
@@ -116,7 +117,7 @@ funcs::TRect Clamped(funcs::TRect R, int ImageWidth, int ImageHeight) {
 
 TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("fmChild"));
-  setWindowTitle(QStringLiteral("Caption"));
+  setWindowTitle(tr("Caption"));
   resize(DesignClientWidth, DesignClientHeight);
 
   SpeedButton1 = new QToolButton(this);
@@ -126,7 +127,7 @@ TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
   SpeedButton1->setIcon(ResetButtonPicture());
   SpeedButton1->setIconSize(QSize(8, 8));
   SpeedButton1->setGeometry(2, 2, 13, 13);
-  SpeedButton1->setAccessibleName(QStringLiteral("Reset search rectangle"));
+  SpeedButton1->setAccessibleName(tr("Reset search rectangle"));
   connect(SpeedButton1, &QToolButton::clicked, this,
           [this] { RunGuarded([this] { SpeedButton1Click(); }); });
 
@@ -173,6 +174,12 @@ TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
   Image->OnMouseUp = [this](Qt::MouseButton B, Qt::MouseButtons H, int X, int Y) {
     ImageMouseUp(B, H, X, Y);
   };
+  Image->OnZoomWheel = [this](int Steps) {
+    for (; Steps > 0; --Steps)
+      ZoomIn();
+    for (; Steps < 0; ++Steps)
+      ZoomOut();
+  };
 
   lbSample = new TSampleLabel(Content);
   lbSample->setObjectName(QStringLiteral("lbSample"));
@@ -180,6 +187,16 @@ TfmChild::TfmChild(QWidget* Parent) : QWidget(Parent) {
   lbSample->OnMouseMove = [this](Qt::MouseButtons H, int X, int Y) { lbSampleMouseMove(H, X, Y); };
   lbSample->hide();
   lbSample->raise();
+  SpeedButton1->setToolTip(tr("Reset the search rectangle to the whole picture"));
+  XSlider1->setToolTip(tr("Drag: the search rectangle's left edge"));
+  XSlider2->setToolTip(tr("Drag: the search rectangle's right edge"));
+  YSlider1->setToolTip(tr("Drag: the search rectangle's top edge"));
+  YSlider2->setToolTip(tr("Drag: the search rectangle's bottom edge"));
+  Image->SetSample(lbSample);
+  Image->SetReference(&bmScreenshot);
+  connect(lbSample, &TSampleLabel::Changed, Image, [this] {
+    if (Image->DrawsSample() || lbSample->DrawnByImage()) Image->update();
+  });
 
   // Key preview: the window sees each key press before the focused control does.
   qApp->installEventFilter(this);
@@ -202,9 +219,47 @@ QWidget* TfmChild::OuterWindow() {
 
 void TfmChild::LoadScreenshot(const platform::TBitmap& Picture) {
   Image->Picture = Picture;
-  Image->resize(Picture.Width(), Picture.Height());
-  if (QWidget* Content = sbBox->widget()) Content->resize(Picture.Width(), Picture.Height());
+  Image->SetPictureSize(Picture.Width(), Picture.Height());
+  FitContent();
   Image->Changed();
+}
+
+void TfmChild::FitContent() {
+  // The content holds the zoomed picture and, at picture coordinates, the sample label; the
+  // label never widens it.
+  if (QWidget* Content = sbBox->widget()) Content->resize(Image->size());
+}
+
+void TfmChild::SetZoom(int Zoom) {
+  const int Before = Image->Zoom();
+  QScrollBar* H = sbBox->horizontalScrollBar();
+  QScrollBar* V = sbBox->verticalScrollBar();
+  // The picture pixel in the middle of the view stays in the middle.
+  const QPoint Middle = Image->ToPicture(QPointF(H->value() + sbBox->viewport()->width() / 2.0,
+                                                 V->value() + sbBox->viewport()->height() / 2.0));
+  Image->SetZoom(Zoom);
+  if (Image->Zoom() == Before) return;
+  FitContent();
+  const QPointF At = Image->FromPicture(Middle);
+  H->setValue(int(At.x() - sbBox->viewport()->width() / 2.0));
+  V->setValue(int(At.y() - sbBox->viewport()->height() / 2.0));
+  emit ZoomChanged(Image->Zoom());
+}
+
+int TfmChild::Zoom() const {
+  return Image->Zoom();
+}
+
+void TfmChild::ZoomIn() {
+  SetZoom(Image->Zoom() < 2 ? 2 : Image->Zoom() * 2);
+}
+
+void TfmChild::ZoomOut() {
+  SetZoom(Image->Zoom() / 2);
+}
+
+void TfmChild::SetDifference(bool On) {
+  Image->SetDifference(On);
 }
 
 void TfmChild::LoadFromFile(const QString& Path) {
@@ -228,13 +283,13 @@ void TfmChild::LoadFromClipboard(int Number) {
     bmScreenshot = Temporary;
     bmWork.Image() = bmScreenshot.Image();
     LoadScreenshot(Temporary);
-    setWindowTitle(QStringLiteral("ScreenShot ") + QString::number(Number));
+    setWindowTitle(tr("ScreenShot %1").arg(Number));
     FormResize();
     ResetSearchRect();
     emit ScreenshotLoaded();
   } catch (...) {
     // Any failure while taking the picture is reported as an empty clipboard.
-    platform::ShowMessage(QStringLiteral("There are no bitmaps in clipboard."));
+    platform::ShowMessage(tr("There are no bitmaps in clipboard."));
   }
 }
 
@@ -251,7 +306,7 @@ void TfmChild::FormClose() {
 }
 
 void TfmChild::ResetSearchRect() {
-  const int W = Image->width(), H = Image->height();
+  const int W = Image->PictureWidth(), H = Image->PictureHeight();
   rcSearch = funcs::TRect{0, 0, W, H};
   XSlider1->move(-Half(XSlider1->width()), XSlider1->y());
   XSlider2->move(W - Half(XSlider2->width()), XSlider2->y());
@@ -261,9 +316,9 @@ void TfmChild::ResetSearchRect() {
 
 void TfmChild::SpeedButton1Click() {
   XSlider1->move(-Half(XSlider1->width()), XSlider1->y());
-  XSlider2->move(Image->width(), XSlider2->y());
+  XSlider2->move(Image->PictureWidth(), XSlider2->y());
   YSlider1->move(YSlider1->x(), -Half(YSlider1->height()));
-  YSlider2->move(YSlider2->x(), Image->height());
+  YSlider2->move(YSlider2->x(), Image->PictureHeight());
   DrawSearchRect(this);
   emit SearchRectChanged();
 }
@@ -271,7 +326,7 @@ void TfmChild::SpeedButton1Click() {
 void TfmChild::MoveXMarker(QLabel* Marker, Qt::MouseButtons Held, int X) {
   if (!(Held & Qt::LeftButton)) return;
   const int N = Marker->x() + X;
-  if (N <= -Half(Marker->width()) || N >= Image->width()) return;
+  if (N <= -Half(Marker->width()) || N >= Image->PictureWidth()) return;
   Marker->move(N, Marker->y());
   DrawSearchRect(this);
   emit SearchRectChanged();
@@ -280,7 +335,7 @@ void TfmChild::MoveXMarker(QLabel* Marker, Qt::MouseButtons Held, int X) {
 void TfmChild::MoveYMarker(QLabel* Marker, Qt::MouseButtons Held, int Y) {
   if (!(Held & Qt::LeftButton)) return;
   const int N = Marker->y() + Y;
-  if (N <= -Half(Marker->height()) || N >= Image->height()) return;
+  if (N <= -Half(Marker->height()) || N >= Image->PictureHeight()) return;
   Marker->move(Marker->x(), N);
   DrawSearchRect(this);
   emit SearchRectChanged();
@@ -343,7 +398,7 @@ void CopyScreenshot(TfmChild* Window, platform::TBitmap& Bitmap) {
 }
 
 void SetSearchRect(TfmChild* Window, funcs::TRect R) {
-  R = Clamped(R, Window->Image->width(), Window->Image->height());
+  R = Clamped(R, Window->Image->PictureWidth(), Window->Image->PictureHeight());
   Window->rcSearch = R;
   QLabel* X1 = Window->XSlider1;
   QLabel* X2 = Window->XSlider2;
@@ -355,10 +410,11 @@ void SetSearchRect(TfmChild* Window, funcs::TRect R) {
   X2->move(MarkerPosition(Right, X2->width()), X2->y());
   Y1->move(Y1->x(), MarkerPosition(R.Top, Y1->height()));
   Y2->move(Y2->x(), MarkerPosition(Bottom, Y2->height()));
+  emit Window->SearchRectSet();
 }
 
 funcs::TRect GetSearchRect(TfmChild* Window) {
-  return Clamped(Window->rcSearch, Window->Image->width(), Window->Image->height());
+  return Clamped(Window->rcSearch, Window->Image->PictureWidth(), Window->Image->PictureHeight());
 }
 
 void DrawSearchRect(TfmChild* Window) {
@@ -379,6 +435,7 @@ void DrawSearchRect(TfmChild* Window) {
   Canvas.Rectangle(R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom);
   Canvas.Pen.Style = platform::TPenStyle::Solid;
   Window->Image->Changed();
+  emit Window->SearchRectSet();
 }
 
 void HideMarks(TfmChild* Window) {

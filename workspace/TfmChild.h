@@ -58,6 +58,15 @@ public:
   TImage* Image = nullptr;
   TSampleLabel* lbSample = nullptr;
 
+  // Zoom of the view, 1 to 16; pointer actions stay in picture coordinates.
+  void SetZoom(int Zoom);
+  int Zoom() const;
+  void ZoomIn();
+  void ZoomOut();
+  // The difference view: while the sample is shown, the pixels where its ink and the screenshot
+  // differ are marked.
+  void SetDifference(bool On);
+
   // Read-only views for tests and the tools.
   const platform::TBitmap& Screenshot() const { return bmScreenshot; }
   const platform::TBitmap& Pattern() const { return bmPattern; }
@@ -91,6 +100,9 @@ signals:
   // A drag has ended: the pattern is about to become Width x Height, then it has changed.
   void PatternResizing(int Width, int Height);
   void PatternChanged();
+  // The search rectangle was set or drawn (by the rulers or the rectangle tool).
+  void SearchRectSet();
+  void ZoomChanged(int Zoom);
 
 protected:
   void resizeEvent(QResizeEvent* Event) override;
@@ -99,6 +111,7 @@ protected:
 
 private:
   void LoadScreenshot(const platform::TBitmap& Picture); // steps shared by both loads
+  void FitContent();
   void MoveXMarker(QLabel* Marker, Qt::MouseButtons Held, int X);
   void MoveYMarker(QLabel* Marker, Qt::MouseButtons Held, int Y);
   QWidget* OuterWindow(); // the MDI sub window around this content

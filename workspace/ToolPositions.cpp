@@ -1,4 +1,5 @@
 // The tool windows' screen positions, kept from one run to the next.
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -88,7 +89,10 @@ bool TfmMain::SaveToolPositions(bool Report) {
     const int Value = V.Axis == TAxis::X ? V.Window->x() : V.Window->y();
     Settings.setValue(V.Name, Value);
     if (!Settings.isWritable() || Flush(Settings) != QSettings::NoError) {
-      if (Report) platform::ShowError(QStringLiteral("Failed to set data for '%1'").arg(V.Name));
+      if (Report)
+        platform::ShowError(
+            QCoreApplication::translate("ToolPositions", "Failed to set data for '%1'")
+                .arg(V.Name));
       return false;
     }
   }
@@ -106,14 +110,16 @@ void TfmMain::RestoreToolPositions() {
 void TfmMain::ApplyToolPositions(QSettings& Settings) {
   for (const TPositionValue& V : PositionValues(FTextTool, FImageTool, FRectTool)) {
     if (!Settings.contains(V.Name)) {
-      platform::ShowError(QStringLiteral("Failed to get data for '%1'").arg(V.Name));
+      platform::ShowError(
+          QCoreApplication::translate("ToolPositions", "Failed to get data for '%1'").arg(V.Name));
       return;
     }
     bool Ok = false;
     // Through the text: QVariant's own toInt would wrap 2147483648 and accept it.
     int Value = Settings.value(V.Name).toString().toInt(&Ok);
     if (!Ok) {
-      platform::ShowError(QStringLiteral("Invalid data type for '%1'").arg(V.Name));
+      platform::ShowError(
+          QCoreApplication::translate("ToolPositions", "Invalid data type for '%1'").arg(V.Name));
       return;
     }
     if (!V.Window) continue;

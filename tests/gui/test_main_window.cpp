@@ -76,11 +76,15 @@ TEST_F(MainWindowTest, MenuHasItsCaptionsAndNoShortcuts) {
     EXPECT_EQ(R.Item->text(), R.Caption);
     EXPECT_TRUE(R.Item->shortcut().isEmpty()) << R.Name;
   }
-  EXPECT_EQ(fmMain->menuBar()->actions(),
-            (QList<QAction*>{fmMain->File1->menuAction(), fmMain->View1->menuAction()}));
-  EXPECT_EQ(fmMain->File1->actions(), (QList<QAction*>{fmMain->mmOpenFF, fmMain->mmCopyCB}));
-  EXPECT_EQ(fmMain->View1->actions(), (QList<QAction*>{fmMain->estsearch1, fmMain->Showimagewindow1,
-                                                       fmMain->Showsearchrectwindow1}));
+  // The designed menus and items come first, in their order; the workbench's own follow them.
+  const auto StartsWith = [](const QList<QAction*>& Actions, const QList<QAction*>& Designed) {
+    return Actions.mid(0, Designed.size()) == Designed;
+  };
+  EXPECT_TRUE(StartsWith(fmMain->menuBar()->actions(),
+                         {fmMain->File1->menuAction(), fmMain->View1->menuAction()}));
+  EXPECT_TRUE(StartsWith(fmMain->File1->actions(), {fmMain->mmOpenFF, fmMain->mmCopyCB}));
+  EXPECT_TRUE(StartsWith(fmMain->View1->actions(), {fmMain->estsearch1, fmMain->Showimagewindow1,
+                                                    fmMain->Showsearchrectwindow1}));
 }
 
 TEST_F(MainWindowTest, AFailedClipboardLoadUsesUpItsNumber) {

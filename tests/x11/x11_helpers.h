@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -114,6 +117,46 @@ inline QString ShowActiveWindow(std::unique_ptr<TBackground>& Client, const QStr
       },
       10000);
   return Active ? Id : QString();
+}
+
+// The outer rectangle of a client window: its own geometry widened by the frame the window
+// manager reports.
+inline QRect FrameOf(const QString& Id) {
+  const TRun Info = RunProgram("xwininfo", {"-id", Id});
+  const TRun Extents = RunProgram("xprop", {"-id", Id, "_NET_FRAME_EXTENTS"});
+  if (Info.ExitCode != 0 || Extents.ExitCode != 0) return {};
+  const QString Text = QString::fromLatin1(Info.Out);
+  const auto Field = [&Text](const char* Name) {
+    const QRegularExpression Re(QString::fromLatin1(Name) + QStringLiteral(":\\s*(-?\\d+)"));
+    return Re.match(Text).captured(1).toInt();
+  };
+  const QRect Client(Field("Absolute upper-left X"), Field("Absolute upper-left Y"), Field("Width"),
+                     Field("Height"));
+  // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+  const QStringList E = QString::fromLatin1(Extents.Out).section('=', 1).split(',');
+  if (E.size() != 4) return Client;
+  return Client.adjusted(-E[0].trimmed().toInt(), -E[2].trimmed().toInt(), E[1].trimmed().toInt(),
+                         E[3].trimmed().toInt());
+}
+
+// The screen's pixels in a rectangle, read by another program.
+inline QImage ScreenArea(const QRect& R) {
+  const TRun Grab = RunProgram(
+      "import", {"-window", "root", "-crop",
+                 QStringLiteral("%1x%2+%3+%4").arg(R.width()).arg(R.height()).arg(R.x()).arg(R.y()),
+                 "+repage", "png:-"});
+  if (Grab.ExitCode != 0) return {};
+  return QImage::fromData(Grab.Out, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels whose colour differs (the unused top byte of a 32-bit pixel does not count).
+inline int DifferentPixels(const QImage& A, const QImage& B) {
+  if (A.size() != B.size()) return A.width() * A.height();
+  int N = 0;
+  for (int Y = 0; Y < A.height(); ++Y)
+    for (int X = 0; X < A.width(); ++X)
+      if ((A.pixel(X, Y) & 0xFFFFFF) != (B.pixel(X, Y) & 0xFFFFFF)) ++N;
+  return N;
 }
 
 } // namespace x11test
