@@ -2,15 +2,16 @@
 // the same order, but reads each picture row once and tries 64 places at a time.
 //
 // Each row is classified once with vector compares: one bit per pixel, set when the pixel is
-// within the tolerance of the ink (and, for masks with few full pixels, a second bit row for a
-// looser slack that the strongest partly covered pixels must meet whatever the background). A
+// within the tolerance of the ink (and, for masks with few full pixels, bit rows for looser
+// per-channel slacks that the strongest partly covered pixels must meet whatever the background,
+// one set per channel of a subpixel mask). A
 // mask pixel then tests 64 neighbouring places in one word operation: a full pixel keeps the
 // places where its bit is set, a ring pixel those where it is clear. The pixels are taken in an
 // order that spreads them over the mask and alternates the kinds, so that paper (where full
 // pixels fail) and areas of the ink colour (where ring pixels fail) are both left after a few
 // words. Places that pass every full and ring pixel are exactly those where the text is visible
-// and its full pixels are ink; only they read the ring's colours for the background and compare
-// the partly covered pixels.
+// and its full pixels are ink; only they compare the partly covered pixels, which bound the
+// background, and then count the ring's colours against those bounds.
 #include "text_match.h"
 
 #include <algorithm>
