@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -176,6 +177,50 @@ TEST(TextMatchDifferentialTest, HighToleranceAndSubpixelMasksGiveTheReferenceHit
     }
   }
   EXPECT_GT(WithHits, 500);
+}
+
+// Partly covered pixels exactly at the tolerance from the blend and one step past it, over
+// backgrounds that vary around the ring: the edges of the background bounds must be the
+// reference's to the step.
+TEST(TextMatchDifferentialTest, BlendEdgesGiveTheReferenceHits) {
+  int WithHits = 0, Without = 0;
+  for (std::uint32_t Seed = 1; Seed <= 20000; ++Seed) {
+    TCaseMaker R(Seed);
+    TTextMask M;
+    M.Width = M.Height = 3;
+    M.Subpixel = R.Chance(50);
+    const int Ch = M.Subpixel ? 3 : 1;
+    M.Coverage.assign(std::size_t(9 * Ch), 0);
+    for (int c = 0; c < Ch; ++c) // the middle pixel, the only covered one
+      M.Coverage[std::size_t(4 * Ch + c)] = std::uint8_t(R.Chance(10) ? 255 : R.Int(1, 254));
+    TTextMatchOptions O;
+    O.Ink = text_test::Triple(R.Color());
+    O.Tolerance = R.Int(0, 60);
+    const std::uint32_t Back = R.Color();
+    std::vector<std::uint32_t> P(9, Back);
+    for (int k = R.Int(0, 4); k > 0; --k) // the ring's median moves a step or two
+      P[std::size_t(std::array{0, 1, 2, 3, 5, 6, 7, 8}[std::size_t(R.Int(0, 7))])] =
+          R.Near(Back, 2);
+    std::uint32_t Mid = 0;
+    for (int c = 0; c < 3; ++c) { // R, G, B
+      const int Shift = 16 - 8 * c;
+      const std::uint8_t Cov = M.Coverage[std::size_t(4 * Ch + (M.Subpixel ? c : 0))];
+      const int E = BlendChannel(std::uint8_t(Back >> Shift),
+                                 std::uint8_t(TripleToSlot(O.Ink) >> Shift), Cov);
+      const int Steps[] = {-O.Tolerance - 1, -O.Tolerance, 0, O.Tolerance, O.Tolerance + 1};
+      Mid |= std::uint32_t(std::clamp(E + Steps[R.Int(0, 4)], 0, 255)) << Shift;
+    }
+    P[4] = Mid;
+    const TFastDIB Hay = matcher_test::MakePicture(3, 3, P, R.Chance(50) ? 24 : 32);
+    TRects Want, Got;
+    FindTextMaskReference(Hay, M, O, TRect{}, Want);
+    FindTextMask(Hay, M, O, TRect{}, Got);
+    ASSERT_EQ(Got, Want) << "seed " << Seed;
+    (Want.empty() ? Without : WithHits) += 1;
+  }
+  // Both sides of the edges must be common.
+  EXPECT_GT(WithHits, 2000);
+  EXPECT_GT(Without, 2000);
 }
 
 // A batch gives each mask what it gives alone, whatever the others' sizes, inks, tolerances and
