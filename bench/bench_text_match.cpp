@@ -8,6 +8,9 @@
 //   smooth        one smoothed (greyscale) mask, tolerance 0;
 //   smooth_tol    the same at tolerance 24: the tolerance scan;
 //   subpixel_tol  a subpixel mask at tolerance 24;
+//   *_tol40       the same two at tolerance 40;
+//   dense_*       smoothed and subpixel masks at tolerance 40 and 80 on a page of text where the
+//                 target is nowhere: most places pass the near-ink tests;
 //   thin          a smoothed mask at half a pixel's phase, whose strokes hold no full pixel;
 //   exact_24      the exact mask on the same picture held at 24 bits, whose rows are decoded;
 //   *_light       pattern, exact and smooth on the picture with a light terminal, where the
@@ -53,6 +56,21 @@ struct TRandom {
   int Int(int Lo, int Hi) { return Lo + int(Next() % std::uint32_t(Hi - Lo + 1)); }
 };
 
+// A subpixel drawing through a five-tap filter across the subpixels that keeps nine tenths of the
+// ink: no pixel is fully covered, as in real small subpixel text.
+TTextMask Filtered(TTextMask M) {
+  const TTextMask In = M;
+  const int Taps[5] = {1, 2, 3, 2, 1}, N = 3 * M.Width;
+  for (int y = 0; y < M.Height; ++y)
+    for (int s = 0; s < N; ++s) {
+      int Sum = 0;
+      for (int t = -2; t <= 2; ++t)
+        if (s + t >= 0 && s + t < N) Sum += Taps[t + 2] * In.Coverage[std::size_t(y * N + s + t)];
+      M.Coverage[std::size_t(y * N + s)] = std::uint8_t((Sum + 5) / 10);
+    }
+  return M;
+}
+
 struct TPicture {
   std::vector<std::uint32_t> Pixels = std::vector<std::uint32_t>(std::size_t(Width) * Height);
   void Fill(int X, int Y, int W, int H, std::uint32_t C) {
@@ -60,7 +78,8 @@ struct TPicture {
       std::fill_n(Pixels.begin() + std::ptrdiff_t(y) * Width + X, W, C);
   }
   // Lines of random words until the box is full.
-  void Lines(TRandom& R, int X, int Y, int W, int H, std::uint32_t Color, const TDrawing& D) {
+  void Lines(TRandom& R, int X, int Y, int W, int H, std::uint32_t Color, const TDrawing& D,
+             bool Lcd = false) {
     const TTextMask Probe = DrawText("x", D);
     for (int y = Y; y + Probe.Height <= Y + H; y += Probe.Height + 2) {
       int x = X;
@@ -68,7 +87,7 @@ struct TPicture {
         std::string Word;
         for (int n = R.Int(2, 7); n > 0; --n)
           Word += Letters[R.Int(0, int(sizeof Letters) - 2)];
-        const TTextMask M = DrawText(Word, D);
+        const TTextMask M = Lcd ? Filtered(DrawText(Word, D)) : DrawText(Word, D);
         if (x + M.Width > X + W) break;
         PaintText(Pixels, Width, M, x, y, Color);
         x += M.Width + Probe.Width / 2;
@@ -87,6 +106,10 @@ TDrawing Smooth(bool Subpixel, double Scale = 1.5, double Phase = 0.25) {
 }
 
 const char Target[] = "Hello LinK";
+
+TTextMask Lcd(const std::string& Text) {
+  return Filtered(DrawText(Text, Smooth(true, 1.0, 0.25)));
+}
 
 TDrawing Thin() {
   return Smooth(false, 1.0, 0.5);
@@ -127,6 +150,25 @@ const TFastDIB& Desktop(int Bits, bool Dark) {
   return *Dib;
 }
 
+// A page of smoothed and subpixel text everywhere, the target nowhere.
+const TFastDIB& Dense() {
+  static std::unique_ptr<TFastDIB> Dib;
+  if (!Dib) {
+    TPicture P;
+    TRandom R(7);
+    P.Fill(0, 0, Width, Height, Paper);
+    P.Lines(R, 0, 0, Width / 2, Height / 2, Ink, Smooth(false, 1.0, 0.5));
+    P.Lines(R, Width / 2, 0, Width / 2, Height / 2, Ink, Smooth(false));
+    P.Lines(R, 0, Height / 2, Width / 2, Height / 2, Ink, Smooth(true, 1.0, 0.25), true);
+    // A dark panel with light text: its grey is near enough the ink for the word tests at a high
+    // tolerance, and only the background rule tells it from text.
+    P.Fill(Width / 2, Height / 2, Width / 2, Height / 2, 0x404040);
+    P.Lines(R, Width / 2, Height / 2, Width / 2, Height / 2, Paper, Smooth(true, 1.0, 0.25), true);
+    Dib = std::make_unique<TFastDIB>(matcher_test::MakePicture(Width, Height, P.Pixels, 32));
+  }
+  return *Dib;
+}
+
 // Pushes the picture out of the caches.
 void Flush() {
   static std::vector<std::uint8_t> Big(std::size_t(64) << 20, 1); // twice the last-level cache
@@ -144,6 +186,11 @@ enum class TWay {
   Smooth,
   SmoothTol,
   SubpixelTol,
+  SmoothTol40,
+  SubpixelTol40,
+  DenseSmooth40,
+  DenseSubpixel40,
+  DenseSubpixel80,
   Thin,
   Exact24,
   Batch,
@@ -156,20 +203,33 @@ enum class TWay {
 void Run(benchmark::State& State, TWay Way) {
   const bool Light =
       Way == TWay::PatternLight || Way == TWay::ExactLight || Way == TWay::SmoothLight;
-  const TFastDIB& Hay = Desktop(Way == TWay::Exact24 ? 24 : 32, !Light);
+  const bool IsDense =
+      Way == TWay::DenseSmooth40 || Way == TWay::DenseSubpixel40 || Way == TWay::DenseSubpixel80;
+  const TFastDIB& Hay = IsDense ? Dense() : Desktop(Way == TWay::Exact24 ? 24 : 32, !Light);
   const TTextMask Exact = DrawText(Target);
-  const TTextMask Mask = Way == TWay::Smooth || Way == TWay::SmoothTol || Way == TWay::SmoothLight
-                             ? DrawText(Target, Smooth(false))
-                         : Way == TWay::SubpixelTol ? DrawText(Target, Smooth(true))
-                         : Way == TWay::Thin        ? DrawText(Target, Thin())
-                                                    : Exact;
+  const TTextMask Mask =
+      Way == TWay::DenseSmooth40 ? DrawText(Target, Smooth(false, 1.0, 0.5))
+      : Way == TWay::DenseSubpixel40 || Way == TWay::DenseSubpixel80 ? Lcd(Target)
+      : Way == TWay::Smooth || Way == TWay::SmoothTol || Way == TWay::SmoothTol40 ||
+              Way == TWay::SmoothLight || Way == TWay::DenseSmooth40
+          ? DrawText(Target, Smooth(false))
+      : Way == TWay::SubpixelTol || Way == TWay::SubpixelTol40 || Way == TWay::DenseSubpixel40 ||
+              Way == TWay::DenseSubpixel80
+          ? DrawText(Target, Smooth(true))
+      : Way == TWay::Thin ? DrawText(Target, Thin())
+                          : Exact;
   std::vector<std::uint32_t> Drawn;
   for (std::uint8_t Cov : Exact.Coverage)
     Drawn.push_back(Cov ? Ink : 0xFF00FF);
   const TFastDIB Pattern = matcher_test::MakePicture(Exact.Width, Exact.Height, Drawn);
   TTextMatchOptions O;
   O.Ink = text_test::Triple(Ink);
-  O.Tolerance = Way == TWay::SmoothTol || Way == TWay::SubpixelTol ? 24 : 0;
+  O.Tolerance = Way == TWay::SmoothTol || Way == TWay::SubpixelTol ? 24
+                : Way == TWay::SmoothTol40 || Way == TWay::SubpixelTol40 ||
+                        Way == TWay::DenseSmooth40 || Way == TWay::DenseSubpixel40
+                    ? 40
+                : Way == TWay::DenseSubpixel80 ? 80
+                                               : 0;
   std::vector<TTextMask> Masks{Exact, DrawText(Target, Thin())};
   for (double Phase : {0.0, 0.25, 0.5, 0.75}) {
     Masks.push_back(DrawText(Target, Smooth(false, 1.5, Phase)));
@@ -229,6 +289,11 @@ public:
     Ratio("smooth_tol / exact", "text/smooth_tol", "text/exact");
     Ratio("smooth_tol / floor", "text/smooth_tol", "text/floor");
     Ratio("subpixel_tol / floor", "text/subpixel_tol", "text/floor");
+    Ratio("smooth_tol40 / floor", "text/smooth_tol40", "text/floor");
+    Ratio("subpixel_tol40 / floor", "text/subpixel_tol40", "text/floor");
+    Ratio("dense_smooth40 / floor", "text/dense_smooth40", "text/floor");
+    Ratio("dense_subpixel40 / floor", "text/dense_subpixel40", "text/floor");
+    Ratio("dense_subpixel80 / floor", "text/dense_subpixel80", "text/floor");
     Ratio("thin / exact", "text/thin", "text/exact");
     Ratio("exact_24 / exact", "text/exact_24", "text/exact");
     Ratio("batch_12 / exact", "text/batch_12", "text/exact");
@@ -249,6 +314,11 @@ int main(int argc, char** argv) {
                                                {"smooth", TWay::Smooth},
                                                {"smooth_tol", TWay::SmoothTol},
                                                {"subpixel_tol", TWay::SubpixelTol},
+                                               {"smooth_tol40", TWay::SmoothTol40},
+                                               {"subpixel_tol40", TWay::SubpixelTol40},
+                                               {"dense_smooth40", TWay::DenseSmooth40},
+                                               {"dense_subpixel40", TWay::DenseSubpixel40},
+                                               {"dense_subpixel80", TWay::DenseSubpixel80},
                                                {"thin", TWay::Thin},
                                                {"exact_24", TWay::Exact24},
                                                {"batch_12", TWay::Batch},

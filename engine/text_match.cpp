@@ -2,20 +2,22 @@
 // the same order, but reads each picture row once and tries 64 places at a time.
 //
 // Each row is classified once with vector compares: one bit per pixel, set when the pixel is
-// within the tolerance of the ink (and, for masks with few full pixels, a second bit row for a
-// looser slack that the strongest partly covered pixels must meet whatever the background). A
+// within the tolerance of the ink (and, for masks with few full pixels, bit rows for looser
+// per-channel slacks that the strongest partly covered pixels must meet whatever the background,
+// one set per channel of a subpixel mask). A
 // mask pixel then tests 64 neighbouring places in one word operation: a full pixel keeps the
 // places where its bit is set, a ring pixel those where it is clear. The pixels are taken in an
 // order that spreads them over the mask and alternates the kinds, so that paper (where full
 // pixels fail) and areas of the ink colour (where ring pixels fail) are both left after a few
 // words. Places that pass every full and ring pixel are exactly those where the text is visible
-// and its full pixels are ink; only they read the ring's colours for the background and compare
-// the partly covered pixels.
+// and its full pixels are ink; only they compare the partly covered pixels, which bound the
+// background, and then count the ring's colours against those bounds.
 #include "text_match.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 
 #include "colors.h"
 #include "flat_image.h"
@@ -49,6 +51,9 @@ constexpr int RowBlock = 16;
 constexpr std::size_t FirstTests = 2;
 // Partly covered pixels join the word tests when the mask has fewer full pixels than this.
 constexpr std::size_t FewFull = 16;
+// Each strong group takes this many strongest partly covered pixels (or a few more of the same
+// coverage): more would weaken its slack, which the weakest of them sets.
+constexpr std::size_t Strongest = 8;
 // At most this many word tests of each kind (full, ring, strongest partly covered).
 constexpr std::size_t MaxTests = 2048;
 // Masks of more pixels than this list none of them: the lists would take some 20 bytes a pixel.
@@ -74,13 +79,15 @@ struct TPlan {
   std::vector<TPartial> Partial;
   std::vector<TPos> Ring;
   bool AnyCovered = false, AnyRing = false;
-  int StrongSlack = -1; // the second bit rows' slack, -1 for none
+  // The slack words of the strong groups' bit rows (their slots from PH * (g + 1) on), -1 for
+  // none.
+  std::array<std::int64_t, 3> StrongSlack{-1, -1, -1};
   // The word tests leave pixels out (or nothing is listed): places that pass them are checked
   // whole, pixel by pixel.
   bool Sampled = false;
 };
 
-TPlan MakePlan(const TTextMask& M, int Tol) {
+TPlan MakePlan(const TTextMask& M, int Tol, TColorTriple Ink) {
   const int W = M.Width, H = M.Height;
   auto Cov = [&](int r, int c, int Ch) {
     const std::size_t i = std::size_t(r) * std::size_t(W) + std::size_t(c);
@@ -109,7 +116,6 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
   TPlan P;
   const bool Listed = std::uint64_t(W) * std::uint64_t(H) <= MaxListed;
   std::size_t Fulls = 0, Rings = 0, Partials = 0;
-  std::array<std::size_t, 256> Levels{}; // partly covered pixels by their least coverage
   for (int r = 0; r < H; ++r)
     for (int c = 0; c < W; ++c)
       switch (Kind(r, c)) {
@@ -117,7 +123,7 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
         ++Fulls;
         break;
       case TKind::Partial:
-        ++Partials, ++Levels[Least(r, c)];
+        ++Partials;
         if (Listed) P.Partial.push_back({r, c, {Cov(r, c, 0), Cov(r, c, 1), Cov(r, c, 2)}});
         break;
       case TKind::Ring:
@@ -127,32 +133,69 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
       case TKind::Free:
         break;
       }
+  // Strong and weak ones in turn: a strong pixel bounds the background from one side, a weak one
+  // from the other, so most places fail after a few pixels.
+  std::stable_sort(P.Partial.begin(), P.Partial.end(), [](const TPartial& A, const TPartial& B) {
+    return std::max({A.Cov[0], A.Cov[1], A.Cov[2]}) > std::max({B.Cov[0], B.Cov[1], B.Cov[2]});
+  });
+  {
+    std::vector<TPartial> Turns;
+    for (std::size_t i = 0, j = P.Partial.size(); i < j;) {
+      Turns.push_back(P.Partial[i++]);
+      if (i < j) Turns.push_back(P.Partial[--j]);
+    }
+    P.Partial = std::move(Turns);
+  }
   P.AnyCovered = Fulls + Partials > 0;
   P.AnyRing = Rings > 0;
 
-  // The strongest partly covered pixels: coverage at least Level in every channel puts a pixel
-  // within 255 - Level of the ink, plus the tolerance, whatever the background.
-  int Level = 256;
-  std::size_t Strongs = 0;
-  if (Fulls < FewFull && Partials > 0) {
-    while (Level > 1 && Strongs < std::min(Partials, FewFull))
-      Strongs += Levels[std::size_t(--Level)];
-    if (Tol + 255 - Level < 255)
-      P.StrongSlack = Tol + 255 - Level;
-    else
-      Level = 256, Strongs = 0;
-  }
+  // The strongest partly covered pixels, in up to three groups (one per channel of a subpixel
+  // mask, one for a plain mask): a channel of coverage Cov lies within Tol + Reach(Cov) of the
+  // ink whatever the background, as the blend runs from ink towards the background. Taking each
+  // channel on its own keeps a test for a subpixel mask whose pixels are strong in one channel
+  // only, which the high tolerances would otherwise leave without any.
+  auto Reach = [&](int Cov, int Ch) {
+    const int I = Ch == 0 ? Ink.R : Ch == 1 ? Ink.G : Ink.B;
+    const auto C = std::uint8_t(Cov);
+    return std::max(std::abs(BlendChannel(0, std::uint8_t(I), C) - I),
+                    std::abs(BlendChannel(255, std::uint8_t(I), C) - I));
+  };
+  const int Groups = M.Subpixel ? 3 : 1;
+  std::array<int, 3> Level{256, 256, 256};
+  std::array<std::size_t, 3> Strongs{};
+  if (Fulls < FewFull && Partials > 0)
+    for (int g = 0; g < Groups; ++g) {
+      std::array<std::size_t, 256> Levels{}; // partly covered pixels by their coverage
+      for (int r = 0; r < H; ++r)
+        for (int c = 0; c < W; ++c)
+          if (Kind(r, c) == TKind::Partial) ++Levels[M.Subpixel ? Cov(r, c, g) : Least(r, c)];
+      while (Level[g] > 1 && Strongs[g] < std::min(Partials, Strongest))
+        Strongs[g] += Levels[std::size_t(--Level[g])];
+      bool Any = false;
+      for (int Ch = 0; Ch < 3; ++Ch)
+        Any = Any || ((M.Subpixel && Ch != g) ? false : Tol + Reach(Level[g], Ch) < 255);
+      if (!Any) Level[g] = 256, Strongs[g] = 0;
+    }
+  auto InGroup = [&](int g, int r, int c) {
+    return Level[g] <= 255 && (M.Subpixel ? Cov(r, c, g) : Least(r, c)) >= Level[g];
+  };
 
   // Every pixel of each kind when there are few, else every k-th: the word tests need not be
   // complete when whatever passes them is checked whole.
   auto Stride = [](std::size_t n) {
     return std::max<std::size_t>(1, (n + MaxTests - 1) / MaxTests);
   };
-  const std::size_t FullStep = Stride(Fulls), RingStep = Stride(Rings),
-                    StrongStep = Stride(Strongs);
-  P.Sampled = !Listed || FullStep > 1 || RingStep > 1 || StrongStep > 1;
-  std::vector<TPos> Full, Ring, Strong;
-  std::size_t NFull = 0, NRing = 0, NStrong = 0;
+  const std::size_t FullStep = Stride(Fulls), RingStep = Stride(Rings);
+  std::array<std::size_t, 3> StrongStep{};
+  P.Sampled = !Listed || FullStep > 1 || RingStep > 1;
+  for (int g = 0; g < 3; ++g) {
+    StrongStep[std::size_t(g)] = Stride(Strongs[std::size_t(g)]);
+    P.Sampled = P.Sampled || StrongStep[std::size_t(g)] > 1;
+  }
+  std::vector<TPos> Full, Ring;
+  std::array<std::vector<TPos>, 3> Strong;
+  std::size_t NFull = 0, NRing = 0;
+  std::array<std::size_t, 3> NStrong{};
   for (int r = 0; r < H; ++r)
     for (int c = 0; c < W; ++c)
       switch (Kind(r, c)) {
@@ -160,7 +203,9 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
         if (NFull++ % FullStep == 0) Full.push_back({r, c});
         break;
       case TKind::Partial:
-        if (Least(r, c) >= Level && NStrong++ % StrongStep == 0) Strong.push_back({r, c});
+        for (std::size_t g = 0; g < 3; ++g)
+          if (InGroup(int(g), r, c) && NStrong[g]++ % StrongStep[g] == 0)
+            Strong[g].push_back({r, c});
         break;
       case TKind::Ring:
         if (NRing++ % RingStep == 0) Ring.push_back({r, c});
@@ -168,6 +213,19 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
       case TKind::Free:
         break;
       }
+  // Each group's slack: per channel, the reach of the weakest coverage among its pixels.
+  for (std::size_t g = 0; g < 3; ++g) {
+    if (Strong[g].empty()) continue;
+    std::uint32_t Slack = 0;
+    for (int Ch = 0; Ch < 3; ++Ch) {
+      int Weakest = 255;
+      for (const TPos& Q : Strong[g])
+        Weakest = std::min<int>(Weakest, Cov(Q.Row, Q.Col, Ch));
+      const int S = std::min(255, Tol + Reach(Weakest, Ch));
+      Slack |= std::uint32_t(S) << (Ch == 0 ? 16 : Ch == 1 ? 8 : 0); // 0x00RRGGBB
+    }
+    P.StrongSlack[g] = Slack;
+  }
 
   auto Spread = [](std::vector<TPos>& V) {
     std::vector<std::pair<std::uint64_t, TPos>> Keyed;
@@ -180,11 +238,16 @@ TPlan MakePlan(const TTextMask& M, int Tol) {
   };
   Spread(Full);
   Spread(Ring);
-  Spread(Strong);
-  for (std::size_t k = 0; k < std::max({Full.size(), Ring.size(), Strong.size()}); ++k) {
+  for (auto& V : Strong)
+    Spread(V);
+  const std::size_t Most =
+      std::max({Full.size(), Ring.size(), Strong[0].size(), Strong[1].size(), Strong[2].size()});
+  for (std::size_t k = 0; k < Most; ++k) {
     if (k < Full.size()) P.Ops.push_back({Full[k].Row, Full[k].Col, 0});
     if (k < Ring.size()) P.Ops.push_back({Ring[k].Row, Ring[k].Col, ~std::uint64_t(0)});
-    if (k < Strong.size()) P.Ops.push_back({H + Strong[k].Row, Strong[k].Col, 0});
+    for (std::size_t g = 0; g < 3; ++g)
+      if (k < Strong[g].size())
+        P.Ops.push_back({int(g + 1) * H + Strong[g][k].Row, Strong[g][k].Col, 0});
   }
   return P;
 }
@@ -219,11 +282,25 @@ inline std::uint64_t BitsFrom(const std::uint64_t* Row, int x) {
   return s ? (Row[i] >> s) | (Row[i + 1] << (64 - s)) : Row[i];
 }
 
-// The median of each channel, the lower middle one of an even count.
-std::uint8_t Median(std::vector<std::uint8_t>& V) {
-  const auto Mid = V.begin() + std::ptrdiff_t((V.size() - 1) / 2);
-  std::nth_element(V.begin(), Mid, V.end());
-  return *Mid;
+// Floor of N / D for D > 0.
+inline int FloorDiv(int N, int D) {
+  return N >= 0 ? N / D : -((-N + D - 1) / D);
+}
+
+// The backgrounds Bg for which BlendChannel(Bg, Ink, Cov) lies within Tol of Got: an interval,
+// as the blend grows with Bg. Empty when Lo > Hi.
+inline void BackgroundsFor(int Got, int Ink, int Cov, int Tol, int& Lo, int& Hi) {
+  if (Cov == 255) {
+    const bool Ok = Got - Ink <= Tol && Ink - Got <= Tol;
+    Lo = Ok ? 0 : 256, Hi = Ok ? 255 : -1;
+    return;
+  }
+  const int K = 255 - Cov, Base = Ink * Cov + 127;
+  // blend >= t  <=>  Bg * K + Base >= 255 * t; blend <= t  <=>  Bg * K + Base <= 255 * t + 254.
+  const int TLo = Got - Tol, THi = Got + Tol;
+  Lo = TLo <= 0 ? 0 : -FloorDiv(Base - 255 * TLo, K);
+  Hi = THi >= 255 ? 255 : FloorDiv(255 * THi + 254 - Base, K);
+  Lo = std::max(Lo, 0), Hi = std::min(Hi, 255);
 }
 
 // Row classifications of one ink and slack, shared by every mask of a batch that asks for them.
@@ -239,10 +316,11 @@ struct TMaskScan {
   TPlan Plan;
   int Tol = 0;
   std::size_t Limit = 0, Hits = 0;
-  std::size_t Near = 0, Strong = 0;              // its bit sets
-  std::vector<const std::uint64_t*> Rows;        // by op slot, for the current row of places
-  std::vector<std::uint64_t> Pass;               // by word of places: those still passing
-  std::array<std::vector<std::uint8_t>, 3> Ring; // the ring's channels at one place
+  bool Direct = false;  // 32-bit rows in the plain layout
+  std::size_t Near = 0; // its bit sets
+  std::array<std::size_t, 3> Strong{};
+  std::vector<const std::uint64_t*> Rows; // by op slot, for the current row of places
+  std::vector<std::uint64_t> Pass;        // by word of places: those still passing
 };
 
 bool ValidMask(const TTextMask& M) {
@@ -252,24 +330,44 @@ bool ValidMask(const TTextMask& M) {
 }
 
 // The partly covered pixels of the mask at (x, row index l of its bottom row) against ink over the
-// ring's median colour.
+// ring's median colour. Each channel's pixels pass for an interval of backgrounds, so the median
+// need not be found: it is enough that too few ring pixels lie below the interval or above it.
+// Most places fail on the first pixels, before the ring is read.
 bool Blended(const TFastDIB& Haystack, TMaskScan& S, int l, int x) {
   const TPlan& Plan = S.Plan;
   if (Plan.Partial.empty()) return true;
-  auto Pixel = [&](int Row, int Col) { return Haystack.PixelAt(l + S.W.PH - 1 - Row, x + Col); };
-  for (std::size_t k = 0; k < Plan.Ring.size(); ++k) {
-    const TColorTriple P = Pixel(Plan.Ring[k].Row, Plan.Ring[k].Col);
-    S.Ring[0][k] = P.R, S.Ring[1][k] = P.G, S.Ring[2][k] = P.B;
-  }
-  const std::array<std::uint8_t, 3> Bg{Median(S.Ring[0]), Median(S.Ring[1]), Median(S.Ring[2])};
+  // R, G, B of a mask pixel; 32-bit rows in the plain layout are read where they lie.
+  auto Pixel = [&](int Row, int Col) -> std::array<int, 3> {
+    const int Index = l + S.W.PH - 1 - Row;
+    if (S.Direct) {
+      const std::uint8_t* At = Haystack.RowPtr(Index) + 4 * std::size_t(x + Col);
+      return {At[2], At[1], At[0]};
+    }
+    const TColorTriple P = Haystack.PixelAt(Index, x + Col);
+    return {P.R, P.G, P.B};
+  };
   const TColorTriple Ink = S.Search->Options.Ink;
-  const std::array<std::uint8_t, 3> InkCh{Ink.R, Ink.G, Ink.B};
+  const std::array<int, 3> InkCh{Ink.R, Ink.G, Ink.B};
+  std::array<int, 3> Lo{0, 0, 0}, Hi{255, 255, 255};
   for (const TPartial& Q : Plan.Partial) {
-    const TColorTriple P = Pixel(Q.Row, Q.Col);
-    const std::array<std::uint8_t, 3> Got{P.R, P.G, P.B};
+    const std::array<int, 3> Got = Pixel(Q.Row, Q.Col);
     for (std::size_t Ch = 0; Ch < 3; ++Ch) {
-      const int d = int(Got[Ch]) - BlendChannel(Bg[Ch], InkCh[Ch], Q.Cov[Ch]);
-      if (d > S.Tol || -d > S.Tol) return false;
+      int L, H;
+      BackgroundsFor(Got[Ch], InkCh[Ch], Q.Cov[Ch], S.Tol, L, H);
+      Lo[Ch] = std::max(Lo[Ch], L), Hi[Ch] = std::min(Hi[Ch], H);
+      if (Lo[Ch] > Hi[Ch]) return false;
+    }
+  }
+  // The median is the element at Mid of the sorted ring: at most Mid lie below it, at most
+  // Count - 1 - Mid above.
+  const int Count = int(Plan.Ring.size()), Mid = (Count - 1) / 2, Above = Count - 1 - Mid;
+  std::array<int, 3> Below{}, Over{};
+  for (const TPos& Q : Plan.Ring) {
+    const std::array<int, 3> Got = Pixel(Q.Row, Q.Col);
+    for (std::size_t Ch = 0; Ch < 3; ++Ch) {
+      Below[Ch] += Got[Ch] < Lo[Ch];
+      Over[Ch] += Got[Ch] > Hi[Ch];
+      if (Below[Ch] > Mid || Over[Ch] > Above) return false;
     }
   }
   return true;
@@ -321,10 +419,16 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
   std::vector<TMaskScan> Scans;
   std::vector<TBitSet> Sets;
   int MaxPH = 0;
-  auto SetFor = [&](std::uint32_t Ink, int Slack) {
+  // 32-bit rows in the plain layout are classified where they lie; others are decoded first.
+  const bool Direct =
+      Haystack.BitsPerPixel() == 32 &&
+      (!Haystack.HasMasks() || (Haystack.RedMask() == 0xFF0000 &&
+                                Haystack.GreenMask() == 0x00FF00 && Haystack.BlueMask() == 0xFF));
+
+  auto SetFor = [&](std::uint32_t Ink, std::uint32_t Slack) {
     for (std::size_t k = 0; k < Sets.size(); ++k)
-      if (Sets[k].Ink == Ink && Sets[k].Slack == SlackWord(Slack)) return k;
-    Sets.push_back(TBitSet{Ink, SlackWord(Slack), TBitRows(0, 1)});
+      if (Sets[k].Ink == Ink && Sets[k].Slack == Slack) return k;
+    Sets.push_back(TBitSet{Ink, Slack, TBitRows(0, 1)});
     return Sets.size() - 1;
   };
   for (const TTextSearch& Search : Searches) {
@@ -333,24 +437,25 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
     const TSearchWindow W = ComputeSearchWindow(Haystack, Mask.Width, Mask.Height, SearchRect);
     if (W.YFirst > W.YLast || W.XFirst > W.XLast) continue;
     const int Tol = std::clamp(Search.Options.Tolerance, 0, 255);
-    TPlan Plan = MakePlan(Mask, Tol);
+    TPlan Plan = MakePlan(Mask, Tol, Search.Options.Ink);
     // Nothing covered, or nothing around the strokes: a place where the text shows cannot be
     // told.
     if (!Plan.AnyCovered || !Plan.AnyRing) continue;
     const TTextMatchOptions& O = Search.Options;
     TMaskScan S;
     S.Search = &Search;
+    S.Direct = Direct;
     S.W = W;
     S.Plan = std::move(Plan);
     S.Tol = Tol;
     S.Limit = O.FirstOnly ? 1 : O.MaxHits > 0 ? std::size_t(O.MaxHits) : 0;
     const std::uint32_t Ink = TripleToSlot(O.Ink);
-    S.Near = SetFor(Ink, Tol);
-    if (S.Plan.StrongSlack >= 0) S.Strong = SetFor(Ink, S.Plan.StrongSlack);
-    S.Rows.resize(std::size_t(2 * W.PH));
+    S.Near = SetFor(Ink, SlackWord(Tol));
+    for (std::size_t g = 0; g < 3; ++g)
+      if (S.Plan.StrongSlack[g] >= 0)
+        S.Strong[g] = SetFor(Ink, std::uint32_t(S.Plan.StrongSlack[g]));
+    S.Rows.resize(std::size_t(4 * W.PH));
     S.Pass.resize(std::size_t((W.XLast - W.XFirst) / 64 + 1));
-    for (auto& V : S.Ring)
-      V.resize(S.Plan.Ring.size());
     MaxPH = std::max(MaxPH, W.PH);
     Scans.push_back(std::move(S));
   }
@@ -359,11 +464,6 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
   const int H = Haystack.Height();
   for (TBitSet& B : Sets)
     B.Rows = TBitRows(Haystack.Width(), MaxPH + RowBlock);
-  // 32-bit rows in the plain layout are classified where they lie; others are decoded first.
-  const bool Direct =
-      Haystack.BitsPerPixel() == 32 &&
-      (!Haystack.HasMasks() || (Haystack.RedMask() == 0xFF0000 &&
-                                Haystack.GreenMask() == 0x00FF00 && Haystack.BlueMask() == 0xFF));
   std::vector<std::uint32_t> Decoded(Direct ? 0 : std::size_t(Haystack.Width()));
   auto Load = [&](int Row) {
     const std::uint8_t* Words = reinterpret_cast<const std::uint8_t*>(Decoded.data());
@@ -403,8 +503,10 @@ bool FindTextMasks(const TFastDIB& Haystack, const std::vector<TTextSearch>& Sea
       if (S.Limit && S.Hits == S.Limit) continue;
       if (y < S.W.YFirst || y > S.W.YLast) continue;
       std::copy_n(SetRows[S.Near].begin(), S.W.PH, S.Rows.begin());
-      if (S.Plan.StrongSlack >= 0)
-        std::copy_n(SetRows[S.Strong].begin(), S.W.PH, S.Rows.begin() + S.W.PH);
+      for (std::size_t g = 0; g < 3; ++g)
+        if (S.Plan.StrongSlack[g] >= 0)
+          std::copy_n(SetRows[S.Strong[g]].begin(), S.W.PH,
+                      S.Rows.begin() + std::ptrdiff_t(g + 1) * S.W.PH);
       const std::size_t Before = S.Hits;
       if (!ScanRow(Haystack, S, y)) --Running;
       Found = Found || S.Hits > Before;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -22,7 +23,10 @@ namespace {
 
 struct TCaseMaker {
   std::mt19937 Rand;
-  explicit TCaseMaker(std::uint32_t Seed) : Rand(Seed) {}
+  // Smoothed masks with few fully covered pixels, often subpixel ones whose coverage is strong
+  // in one channel only, at tolerances where most colours are near the ink.
+  bool HighTolerance = false;
+  explicit TCaseMaker(std::uint32_t Seed, bool High = false) : Rand(Seed), HighTolerance(High) {}
 
   int Int(int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(Rand); }
   bool Chance(int Percent) { return Int(0, 99) < Percent; }
@@ -40,9 +44,19 @@ struct TCaseMaker {
     TTextMask M;
     M.Width = Int(1, 7);
     M.Height = Int(1, 6);
-    M.Subpixel = Chance(25);
-    const bool Smooth = Chance(50);
+    M.Subpixel = Chance(HighTolerance ? 60 : 25);
+    const bool Smooth = HighTolerance || Chance(50);
     M.Coverage.resize(std::size_t(M.Width * M.Height * (M.Subpixel ? 3 : 1)));
+    if (HighTolerance) {
+      for (auto& C : M.Coverage) {
+        const int k = Int(0, 19);
+        C = k < 9    ? 0
+            : k < 10 ? 255
+            : k < 15 ? std::uint8_t(Int(150, 254))
+                     : std::uint8_t(Int(1, 254));
+      }
+      return M;
+    }
     for (auto& C : M.Coverage) {
       const int k = Int(0, 9);
       C = k < 5 ? 0 : (k < 8 || !Smooth) ? 255 : std::uint8_t(Int(1, 254));
@@ -72,8 +86,8 @@ struct TCase {
   }
 };
 
-TCase MakeCase(std::uint32_t Seed, int MaskCount) {
-  TCaseMaker R(Seed);
+TCase MakeCase(std::uint32_t Seed, int MaskCount, bool HighTolerance = false) {
+  TCaseMaker R(Seed, HighTolerance);
   TCase C;
   const std::uint32_t Inks[2] = {R.Color(), R.Color()};
   const std::uint32_t Back = R.Chance(10) ? Inks[0] : R.Color();
@@ -81,7 +95,10 @@ TCase MakeCase(std::uint32_t Seed, int MaskCount) {
     C.Masks.push_back(R.Mask());
     TTextMatchOptions O;
     O.Ink = text_test::Triple(Inks[R.Chance(70) ? 0 : 1]);
-    O.Tolerance = R.Chance(50) ? 0 : R.Chance(80) ? R.Int(1, 12) : R.Int(0, 300);
+    O.Tolerance = HighTolerance  ? R.Int(20, 140)
+                  : R.Chance(50) ? 0
+                  : R.Chance(80) ? R.Int(1, 12)
+                                 : R.Int(0, 300);
     O.FirstOnly = R.Chance(10);
     O.MaxHits = R.Chance(20) ? R.Int(-1, 4) : 0;
     C.Options.push_back(O);
@@ -135,6 +152,75 @@ TEST(TextMatchDifferentialTest, FastScanGivesTheReferenceHits) {
   }
   // Hits must be common, or the agreement proves little.
   EXPECT_GT(WithHits, 1000);
+}
+
+// The same where the near-ink classification lets most places through: high tolerances, masks
+// with few fully covered pixels, subpixel coverage strong in single channels, several in a batch.
+TEST(TextMatchDifferentialTest, HighToleranceAndSubpixelMasksGiveTheReferenceHits) {
+  int WithHits = 0;
+  for (std::uint32_t Seed = 1; Seed <= 3000; ++Seed) {
+    const TCase C = MakeCase(Seed, Seed % 4 ? 1 : 3, true);
+    std::vector<TRects> Got(C.Masks.size());
+    std::vector<TTextSearch> Searches;
+    for (std::size_t k = 0; k < C.Masks.size(); ++k)
+      Searches.push_back(TTextSearch{&C.Masks[k], C.Options[k], &Got[k]});
+    FindTextMasks(C.Hay, Searches, C.Search);
+    for (std::size_t k = 0; k < C.Masks.size(); ++k) {
+      TRects Want;
+      FindTextMaskReference(C.Hay, C.Masks[k], C.Options[k], C.Search, Want);
+      ASSERT_EQ(Got[k], Want) << "seed " << Seed << " mask " << k << ": " << C.Describe(k);
+      TRects Alone;
+      const bool Found = FindTextMask(C.Hay, C.Masks[k], C.Options[k], C.Search, Alone);
+      ASSERT_EQ(Found, !Want.empty()) << "seed " << Seed << ": " << C.Describe(k);
+      ASSERT_EQ(Alone, Want) << "seed " << Seed << ": " << C.Describe(k);
+      WithHits += !Want.empty();
+    }
+  }
+  EXPECT_GT(WithHits, 500);
+}
+
+// Partly covered pixels exactly at the tolerance from the blend and one step past it, over
+// backgrounds that vary around the ring: the edges of the background bounds must be the
+// reference's to the step.
+TEST(TextMatchDifferentialTest, BlendEdgesGiveTheReferenceHits) {
+  int WithHits = 0, Without = 0;
+  for (std::uint32_t Seed = 1; Seed <= 20000; ++Seed) {
+    TCaseMaker R(Seed);
+    TTextMask M;
+    M.Width = M.Height = 3;
+    M.Subpixel = R.Chance(50);
+    const int Ch = M.Subpixel ? 3 : 1;
+    M.Coverage.assign(std::size_t(9 * Ch), 0);
+    for (int c = 0; c < Ch; ++c) // the middle pixel, the only covered one
+      M.Coverage[std::size_t(4 * Ch + c)] = std::uint8_t(R.Chance(10) ? 255 : R.Int(1, 254));
+    TTextMatchOptions O;
+    O.Ink = text_test::Triple(R.Color());
+    O.Tolerance = R.Int(0, 60);
+    const std::uint32_t Back = R.Color();
+    std::vector<std::uint32_t> P(9, Back);
+    for (int k = R.Int(0, 4); k > 0; --k) // the ring's median moves a step or two
+      P[std::size_t(std::array{0, 1, 2, 3, 5, 6, 7, 8}[std::size_t(R.Int(0, 7))])] =
+          R.Near(Back, 2);
+    std::uint32_t Mid = 0;
+    for (int c = 0; c < 3; ++c) { // R, G, B
+      const int Shift = 16 - 8 * c;
+      const std::uint8_t Cov = M.Coverage[std::size_t(4 * Ch + (M.Subpixel ? c : 0))];
+      const int E = BlendChannel(std::uint8_t(Back >> Shift),
+                                 std::uint8_t(TripleToSlot(O.Ink) >> Shift), Cov);
+      const int Steps[] = {-O.Tolerance - 1, -O.Tolerance, 0, O.Tolerance, O.Tolerance + 1};
+      Mid |= std::uint32_t(std::clamp(E + Steps[R.Int(0, 4)], 0, 255)) << Shift;
+    }
+    P[4] = Mid;
+    const TFastDIB Hay = matcher_test::MakePicture(3, 3, P, R.Chance(50) ? 24 : 32);
+    TRects Want, Got;
+    FindTextMaskReference(Hay, M, O, TRect{}, Want);
+    FindTextMask(Hay, M, O, TRect{}, Got);
+    ASSERT_EQ(Got, Want) << "seed " << Seed;
+    (Want.empty() ? Without : WithHits) += 1;
+  }
+  // Both sides of the edges must be common.
+  EXPECT_GT(WithHits, 2000);
+  EXPECT_GT(Without, 2000);
 }
 
 // A batch gives each mask what it gives alone, whatever the others' sizes, inks, tolerances and
