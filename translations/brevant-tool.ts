@@ -609,6 +609,46 @@
         <source>How far a smoothed pixel may differ; Fitted: as the rendering needs</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Mark the text with a search rectangle to detect it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No installed font draws this text here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find the font in which the text to find is drawn in the search rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detecting the font of the text...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detecting the font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detection cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found at %1,%2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ToolPositions</name>
@@ -849,12 +889,44 @@ on standard error, starting with &quot;brevant-find: &quot;).
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>on a Wayland desktop X11 (XWayland) sees only the windows of X11 programs and reads the rest of the screen as black</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--screen: %1; the screenshot portal reads it all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--clipboard: the picture on the clipboard is all black; %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>missing text to identify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>identify finds the font itself; --font is for text searches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>identify needs --rect X,Y,W,H, the place of the text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>identify tries every rendering itself; --match and --tolerance are for text searches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage:
   brevant-find image PATTERN.bmp [SOURCE] [OPTION]...
   brevant-find text TEXT --font &quot;FACE;SIZE;R,G,B;STYLES&quot; [SOURCE] [OPTION]...
+  brevant-find identify TEXT --rect X,Y,W,H [SOURCE] [--dpi N] [--all]
   brevant-find --help | --version
 Search a picture for an image pattern, or for a text drawn in a font, by exact
-pixel comparison, and print every hit as x,y,w,h.
+pixel comparison, and print every hit as x,y,w,h. identify prints the font
+settings string in which TEXT is drawn in the rectangle (every installed face,
+sizes 6 to 96 pixels, every style and rendering, the ink colours found there);
+searching with it finds TEXT there.
 
 PATTERN.bmp: a picture file, .bmp, .png or another format Qt reads; - reads it
 from standard input.
@@ -876,24 +948,14 @@ Search:
                            plain rendering)
       --first              stop at the first hit (the same as --max 1)
       --max N              stop after N hits
+      --all                identify: every font settings string that draws the
+                           text with the same pixels, one a line
 
 Text rendering:
       --match RENDERING    draw the text as a toolkit does instead of as the
                            string&apos;s rendering words say (its size and Tol=
                            stay):
 </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>on a Wayland desktop X11 (XWayland) sees only the windows of X11 programs and reads the rest of the screen as black</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--screen: %1; the screenshot portal reads it all</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--clipboard: the picture on the clipboard is all black; %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
