@@ -113,6 +113,17 @@ funcs::TFastDIB FromArray(const py::array& Any, bool Bgr) {
     throw py::value_error("a picture array must have dtype uint8");
   if (Any.ndim() != 3) throw py::value_error("a picture array must be H x W x 3 or H x W x 4");
   const auto Array = py::array_t<std::uint8_t>::ensure(Any);
+  // BGR rows padded as ours are (a width that is a multiple of 4) and BGRA rows are searched
+  // where they lie: the array outlives the call, and the engine never writes to adopted pixels.
+  const py::ssize_t H = Array.shape(0), W = Array.shape(1), Channels = Array.shape(2);
+  const py::ssize_t OurStride = Channels == 3 ? (W * 3 + 3) / 4 * 4 : W * 4;
+  if (Bgr && (Channels == 3 || Channels == 4) && H > 0 && W > 0 && H <= funcs::MaxBitmapDimension &&
+      W <= funcs::MaxBitmapDimension && funcs::BitmapSizeFits(W, H) && Array.strides(2) == 1 &&
+      Array.strides(1) == Channels && Array.strides(0) == OurStride) {
+    funcs::TFastDIB Dib;
+    Dib.AdoptPixels(int(W), int(H), int(Channels * 8), Array.data(), nullptr, true);
+    return Dib;
+  }
   return FromPixels(Array.data(), Array.shape(0), Array.shape(1), Array.shape(2), Array.strides(0),
                     Array.strides(1), Array.strides(2), Bgr);
 }

@@ -40,6 +40,8 @@ def as_forms(array, path):
         ("numpy RGB", array, {}),
         ("numpy RGBA", rgba, {}),
         ("numpy BGR", np.ascontiguousarray(array[:, :, ::-1]), {"bgr": True}),
+        ("numpy BGRA", np.ascontiguousarray(rgba[:, :, [2, 1, 0, 3]]), {"bgr": True}),
+        ("numpy BGR reversed rows", np.ascontiguousarray(array[::-1, :, ::-1])[::-1], {"bgr": True}),
         ("numpy view", np.asarray(array)[:, :, :], {}),
         ("PIL RGB", Image.fromarray(array), {}),
         ("PIL RGBA", Image.fromarray(rgba), {}),
