@@ -78,11 +78,7 @@ funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
   return Hits;
 }
 
-namespace {
-
-// identify: the font settings strings, one a line.
-int Identify(const TOptions& Options, const funcs::TFastDIB& Picture, std::ostream& Out,
-             std::ostream& Err) {
+std::vector<std::string> IdentifyFonts(const TOptions& Options, const funcs::TFastDIB& Picture) {
   funcs::TRect Rect{};
   funcs::TextToRect(Options.RectText, Rect);
   funcs::TIdentifyOptions Wanted;
@@ -91,16 +87,30 @@ int Identify(const TOptions& Options, const funcs::TFastDIB& Picture, std::ostre
   std::vector<funcs::TIdentified> Found;
   try {
     if (funcs::IdentifyText(Picture, Options.Subject, Rect, Wanted, Found) !=
-        funcs::TIdentifyOutcome::Found) {
-      Err << Prefix << "no installed face, size and style draws " << Quoted(Options.Subject)
-          << " in the rectangle\n";
-      return Delivered(Out, Err, ExitNotFound);
-    }
+        funcs::TIdentifyOutcome::Found)
+      return {};
   } catch (const funcs::EIdentifyInput& E) {
     throw EInput(E.what());
   }
+  std::vector<std::string> Fonts;
   for (const funcs::TIdentified& F : Found)
-    Out << funcs::FontSettingsToText(F.Settings) << '\n';
+    Fonts.push_back(funcs::FontSettingsToText(F.Settings));
+  return Fonts;
+}
+
+namespace {
+
+// identify: the font settings strings, one a line.
+int Identify(const TOptions& Options, const funcs::TFastDIB& Picture, std::ostream& Out,
+             std::ostream& Err) {
+  const std::vector<std::string> Fonts = IdentifyFonts(Options, Picture);
+  if (Fonts.empty()) {
+    Err << Prefix << "no installed face, size and style draws " << Quoted(Options.Subject)
+        << " in the rectangle\n";
+    return Delivered(Out, Err, ExitNotFound);
+  }
+  for (const std::string& Font : Fonts)
+    Out << Font << '\n';
   return Delivered(Out, Err, ExitFound);
 }
 

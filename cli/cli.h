@@ -21,6 +21,11 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
 funcs::TRects Search(const TOptions& Options, const funcs::TFastDIB& Haystack,
                      const std::optional<funcs::TFastDIB>& Pattern, std::ostream& Err);
 
+// identify: the font settings strings that draw Options.Subject inside Options' rectangle, the
+// best first (with Options.All every one with the same pixels); empty when none does. Throws
+// EInput for input that cannot be searched.
+std::vector<std::string> IdentifyFonts(const TOptions& Options, const funcs::TFastDIB& Picture);
+
 inline constexpr int ExitFound = 0;
 inline constexpr int ExitNotFound = 1;
 inline constexpr int ExitError = 2;

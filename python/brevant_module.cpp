@@ -22,7 +22,6 @@
 #include "brevant_version.h"
 #include "cli.h"
 #include "funcs.h"
-#include "identify.h"
 #include "messages.h"
 #include "sources.h"
 #include "textfont.h"
@@ -309,23 +308,14 @@ py::object Identify(const std::string& Text, const py::object& Rect, const py::o
   const cli::TOptions Options = ParseOptions(Args, Rect, false, Text);
   const funcs::TFastDIB HaystackDib = Haystack(HaystackObj, Bgr);
   EnsureApp();
-  funcs::TRect SearchRect{};
-  funcs::TextToRect(Options.RectText, SearchRect);
-  funcs::TIdentifyOptions Wanted;
-  Wanted.All = Options.All;
-  Wanted.Dpi = Options.Dpi;
-  std::vector<funcs::TIdentified> Found;
-  funcs::TIdentifyOutcome Outcome;
-  try {
+  std::vector<std::string> Fonts;
+  {
     py::gil_scoped_release Unlocked;
-    Outcome = funcs::IdentifyText(HaystackDib, Options.Subject, SearchRect, Wanted, Found);
-  } catch (const funcs::EIdentifyInput& E) {
-    throw cli::EInput(E.what());
+    Fonts = cli::IdentifyFonts(Options, HaystackDib);
   }
   py::list Strings;
-  if (Outcome == funcs::TIdentifyOutcome::Found)
-    for (const funcs::TIdentified& F : Found)
-      Strings.append(funcs::FontSettingsToText(F.Settings));
+  for (const std::string& Font : Fonts)
+    Strings.append(Font);
   if (All) return std::move(Strings);
   return Strings.empty() ? py::none() : py::object(Strings[0]);
 }
