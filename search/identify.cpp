@@ -1,5 +1,6 @@
 #include "identify.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -221,15 +223,24 @@ platform::TTextLook LookAt(const TCandidate& C, std::uint8_t Style, TColor Color
 
 // The workers: kept alive between identifications, since the font system caches the faces it
 // has loaded per thread, and loading them is most of the work of a first identification.
-QThreadPool& Workers() {
-  static QThreadPool Pool;
-  static const bool Ready = [] {
-    Pool.setExpiryTimeout(-1);
-    Pool.setMaxThreadCount(int(std::max(1u, std::thread::hardware_concurrency())));
-    return true;
-  }();
-  (void)Ready;
+// They end with the application object, while the font system can still free what each of them
+// cached; threads left to the end of the process would take those caches with them unfreed.
+std::unique_ptr<QThreadPool>& WorkerPool() {
+  static std::unique_ptr<QThreadPool> Pool;
   return Pool;
+}
+
+QThreadPool& Workers() {
+  static std::mutex Lock;
+  const std::lock_guard<std::mutex> Guard(Lock);
+  std::unique_ptr<QThreadPool>& Pool = WorkerPool();
+  if (!Pool) {
+    Pool = std::make_unique<QThreadPool>();
+    Pool->setExpiryTimeout(-1);
+    Pool->setMaxThreadCount(int(std::max(1u, std::thread::hardware_concurrency())));
+    qAddPostRoutine([] { WorkerPool().reset(); });
+  }
+  return *Pool;
 }
 
 // Runs Work(I) for I in [0, Count) on Threads threads (this one among them); the first
