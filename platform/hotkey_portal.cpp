@@ -47,7 +47,7 @@ constexpr int SessionTimeoutMs = 30000;
 // The desktop may ask the user to confirm or change the keys first.
 constexpr int BindTimeoutMs = 300000;
 
-// The trigger in the shortcuts specification's notation, e.g. "SHIFT+F9".
+// The trigger in the desktop shortcut notation the portal takes, e.g. "SHIFT+F9".
 QString TriggerOf(Qt::KeyboardModifiers Modifiers, Qt::Key Key) {
   QString Trigger;
   if (Modifiers & Qt::ControlModifier) Trigger += QStringLiteral("CTRL+");
