@@ -1,9 +1,7 @@
 #include "sources.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 
 #include <cerrno>
 #include <cstdint>
@@ -21,6 +19,7 @@
 #include "dib_reader.h"
 #include "mapped_file.h"
 #include "messages.h"
+#include "picture_file.h"
 #include "x11.h"
 
 namespace cli {
@@ -189,20 +188,18 @@ funcs::TFastDIB DecodePicture(const std::vector<std::uint8_t>& Bytes, const std:
     throw EInput(
         Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"), {Label, E.what()}));
   }
-  // Qt's own limit (128 MB by default) would refuse pictures our reader takes.
-  QImageReader::setAllocationLimit(int(funcs::MaxBitmapBytes >> 20));
-  QBuffer Buffer;
-  Buffer.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(Bytes.data()),
-                                         qsizetype(Bytes.size())));
-  QImageReader Reader(&Buffer);
   QImage Image;
+  QString Error;
   {
     const TQuietStderr Quiet;
-    Image = Reader.read();
+    Image =
+        platform::DecodePicture(QByteArray::fromRawData(reinterpret_cast<const char*>(Bytes.data()),
+                                                        qsizetype(Bytes.size())),
+                                Error);
   }
   if (Image.isNull())
     throw EInput(Fill(QCoreApplication::translate("brevant-find", "cannot read %1: %2"),
-                      {Label, Reader.errorString().toStdString()}));
+                      {Label, Error.toStdString()}));
   try {
     platform::TBitmap Bitmap;
     Bitmap.SetImage(Image);
