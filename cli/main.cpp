@@ -10,9 +10,8 @@
 
 #include "cli.h"
 #include "messages.h"
-#include "textfont.h"
+#include "sources.h"
 #include "translations.h"
-#include "x11.h"
 
 namespace {
 
@@ -61,13 +60,7 @@ int main(int argc, char** argv) {
   // Without a display the offscreen platform still reads files and draws text; --screen and
   // --clipboard then say that they need X11.
   qInstallMessageHandler(QuietQtMessages);
-  const bool X11 = platform::X11DisplayReachable();
-  platform::PrepareEnvironment(!X11);
-  // On a Wayland desktop the screenshot portal reads the screen whatever Qt runs on; the
-  // clipboard is read through XWayland.
-  platform::AllowPortalOffscreen();
-  if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  platform::InitFontConfig();
+  cli::PreparePlatform();
   QGuiApplication App(QtArgc, QtArgv);
   platform::LoadTranslations();
   VanishedMessage = std::string(cli::Prefix) +

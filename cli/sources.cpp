@@ -20,6 +20,7 @@
 #include "mapped_file.h"
 #include "messages.h"
 #include "picture_file.h"
+#include "textfont.h"
 #include "x11.h"
 
 namespace cli {
@@ -248,6 +249,16 @@ funcs::TFastDIB LoadPicture(const std::string& Path) {
     throw EInput(
         Fill(QCoreApplication::translate("brevant-find", "input file %1 is empty"), {Named(Path)}));
   return DecodePicture(Bytes, Named(Path));
+}
+
+void PreparePlatform() {
+  const bool X11 = platform::X11DisplayReachable();
+  platform::PrepareEnvironment(!X11);
+  // On a Wayland desktop the screenshot portal reads the screen whatever Qt runs on; the
+  // clipboard is read through XWayland.
+  platform::AllowPortalOffscreen();
+  if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  platform::InitFontConfig();
 }
 
 void RequireX11(TSource Source) {

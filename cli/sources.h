@@ -40,6 +40,11 @@ bool AllBlack(const funcs::TFastDIB& Dib);
 // Throws for an all-black clipboard picture on a Wayland desktop (what X11 grabs there).
 void RefuseXWaylandBlack(const funcs::TFastDIB& Clipboard);
 
+// Before the application object exists: X11 where a display answers (also beside Wayland),
+// else offscreen, which still reads files and draws text; the screenshot portal on a Wayland
+// desktop whatever Qt runs on; our fontconfig settings.
+void PreparePlatform();
+
 // Throws EInput when Source cannot be read here (no X11 session).
 void RequireX11(TSource Source);
 

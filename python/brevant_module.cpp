@@ -24,7 +24,7 @@
 #include "funcs.h"
 #include "messages.h"
 #include "sources.h"
-#include "textfont.h"
+#include "translations.h"
 #include "x11.h"
 
 namespace py = pybind11;
@@ -44,10 +44,7 @@ void EnsureApp() {
   if (QCoreApplication::instance())
     throw std::runtime_error("brevant needs a Qt GUI application; this process runs a "
                              "QCoreApplication");
-  const bool X11 = platform::X11DisplayReachable();
-  platform::PrepareEnvironment(!X11);
-  if (X11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  platform::InitFontConfig();
+  cli::PreparePlatform();
   // Qt's chatter (a missing XDG_RUNTIME_DIR, say) is no concern of the script's.
   qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Message) {
     if (Type == QtCriticalMsg || Type == QtFatalMsg)
@@ -57,6 +54,8 @@ void EnsureApp() {
   static char Name[] = "brevant";
   static char* Argv[] = {Name, nullptr};
   OwnedApp() = std::make_unique<QGuiApplication>(Argc, Argv);
+  // Messages in the user's language, as brevant-find gives them.
+  platform::LoadTranslations();
 }
 
 // --- pictures in -------------------------------------------------------------------------------
