@@ -28,24 +28,6 @@ const char* Paper = "#FFFFE0";
 // Where the other program's window is put, and the rectangle around its first line.
 const funcs::TRect Around{40, 60, 140, 70};
 
-struct TProgram {
-  QProcess Process;
-  ~TProgram() {
-    if (Process.state() != QProcess::NotRunning) {
-      Process.kill();
-      Process.waitForFinished(5000);
-    }
-  }
-};
-
-funcs::TFastDIB GrabScreen() {
-  platform::TBitmap Shot;
-  Shot.SetImage(QGuiApplication::primaryScreen()->grabWindow(0).toImage());
-  funcs::TFastDIB Screen;
-  Screen.CopyFromBitmap(Shot);
-  return Screen;
-}
-
 funcs::TIdentifyOptions Options(std::vector<std::string> Faces) {
   funcs::TIdentifyOptions O;
   // The faces of the machine that could have drawn it, and a few that could not.
@@ -63,7 +45,7 @@ std::vector<funcs::TIdentified> IdentifyOnScreen(const funcs::TIdentifyOptions& 
   do {
     QThread::msleep(300);
     QCoreApplication::processEvents();
-    Screen = GrabScreen();
+    Screen = x11test::GrabScreenDib();
     if (funcs::IdentifyText(Screen, Text, Around, O, Found) == funcs::TIdentifyOutcome::Found)
       break;
   } while (!Deadline.hasExpired());
@@ -91,7 +73,7 @@ protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
   }
-  void StartXterm(TProgram& Term, const QStringList& FontOptions) {
+  void StartXterm(x11test::TOtherProgram& Term, const QStringList& FontOptions) {
     const QString Xterm = QStandardPaths::findExecutable("xterm");
     if (Xterm.isEmpty()) GTEST_SKIP() << "xterm is not installed";
     Term.Process.start(
@@ -105,7 +87,7 @@ protected:
 
 TEST_F(IdentifyOnX11, XtermsDefaultRasterFont) {
   if (!platform::FindStrike("Fixed 6x13")) GTEST_SKIP() << "the misc-fixed fonts are not installed";
-  TProgram Term;
+  x11test::TOtherProgram Term;
   StartXterm(Term, {"-fn", "fixed"});
   funcs::TFastDIB Screen;
   const auto Found = IdentifyOnScreen(
@@ -117,7 +99,7 @@ TEST_F(IdentifyOnX11, XtermsDefaultRasterFont) {
 }
 
 TEST_F(IdentifyOnX11, XtermXftFaceAtAPixelSize) {
-  TProgram Term;
+  x11test::TOtherProgram Term;
   // 14 pixels: no whole point size gives it at 96 dots per inch.
   StartXterm(Term, {"-fa", "DejaVu Sans Mono:pixelsize=14:antialias=false"});
   funcs::TFastDIB Screen;

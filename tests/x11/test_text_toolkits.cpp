@@ -52,24 +52,6 @@ bool PythonHas(const char* Module) {
   return P.waitForFinished(20000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
 }
 
-struct TOther {
-  QProcess Process;
-  ~TOther() {
-    if (Process.state() != QProcess::NotRunning) {
-      Process.kill();
-      Process.waitForFinished(5000);
-    }
-  }
-};
-
-funcs::TFastDIB GrabScreen() {
-  platform::TBitmap Shot;
-  Shot.SetImage(QGuiApplication::primaryScreen()->grabWindow(0).toImage());
-  funcs::TFastDIB Screen;
-  Screen.CopyFromBitmap(Shot);
-  return Screen;
-}
-
 class TextByToolkit : public ::testing::TestWithParam<TCase> {
 protected:
   void SetUp() override {
@@ -81,7 +63,7 @@ protected:
   }
 
   // The other program with fontconfig's smoothing as the case says; its first line of output.
-  QString Start(TOther& Other, const QString& Program, const QStringList& Args) {
+  QString Start(x11test::TOtherProgram& Other, const QString& Program, const QStringList& Args) {
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     if (!GetParam().Smoothing) {
       const QString Config = Dir.filePath("no-smoothing.conf");
@@ -117,7 +99,7 @@ protected:
 
 TEST_P(TextByToolkit, IsFoundByItsRenderingAndByAuto) {
   const TCase& C = GetParam();
-  TOther Other;
+  x11test::TOtherProgram Other;
   platform::TTextLook Look;
   Look.Font = {"DejaVu Sans", 10, funcs::clBlack, 0};
   switch (C.Program) {
@@ -162,7 +144,7 @@ TEST_P(TextByToolkit, IsFoundByItsRenderingAndByAuto) {
   // The other program needs a moment to map and draw.
   ASSERT_TRUE(x11test::WaitUntil(
       [&] {
-        Screen = GrabScreen();
+        Screen = x11test::GrabScreenDib();
         return funcs::FindTextIn(Screen, Wanted, Explicit, false, "", Result);
       },
       20000))
@@ -211,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A solid area of the ink colour is no text: the black root window holds black text nowhere.
 TEST(TextOnScreen, ASolidAreaOfTheInkColourHoldsNoText) {
   if (!x11test::OnX11()) GTEST_SKIP() << "needs an X server";
-  const funcs::TFastDIB Screen = GrabScreen();
+  const funcs::TFastDIB Screen = x11test::GrabScreenDib();
   const int X = Screen.Width() - 300, Y = Screen.Height() - 200;
   ASSERT_GT(X, 0);
   const std::string Rect = std::to_string(X) + "," + std::to_string(Y) + ",300,200";

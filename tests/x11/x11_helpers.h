@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,7 +18,9 @@
 #include <functional>
 #include <memory>
 
+#include "bitmap.h"
 #include "dialogs.h"
+#include "fastdib.h"
 
 namespace x11test {
 
@@ -85,6 +89,29 @@ public:
 private:
   QProcess FProcess;
 };
+
+// Another program started by the test itself, killed when the test ends.
+struct TOtherProgram {
+  QProcess Process;
+  TOtherProgram() = default;
+  TOtherProgram(const TOtherProgram&) = delete;
+  TOtherProgram& operator=(const TOtherProgram&) = delete;
+  ~TOtherProgram() {
+    if (Process.state() != QProcess::NotRunning) {
+      Process.kill();
+      Process.waitForFinished(5000);
+    }
+  }
+};
+
+// The whole screen as the engine holds pictures.
+inline funcs::TFastDIB GrabScreenDib() {
+  platform::TBitmap Shot;
+  Shot.SetImage(QGuiApplication::primaryScreen()->grabWindow(0).toImage());
+  funcs::TFastDIB Screen;
+  Screen.CopyFromBitmap(Shot);
+  return Screen;
+}
 
 // The program's windows get a private home and settings folder, and their message and error
 // boxes are collected instead of shown.
